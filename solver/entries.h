@@ -1,0 +1,52 @@
+#pragma once
+// The input fields of the window and of problem files, and the one conversion
+// of their texts into the problem model that the window and the command-line
+// solver share.
+//
+// Field k is the edit field Edit<k>: Edit1 holds the number of columns, Edit2
+// the number of rows, then for each row i = 1..10 the costs of columns 1..10
+// followed by the row's capacity, and last the demands of columns 1..10.
+
+#include <functional>
+#include <string>
+
+#include "model.h"
+
+constexpr int InputFieldCount = 122;
+constexpr int ColumnsField = 1;
+constexpr int RowsField = 2;
+constexpr int CostField(int i, int j) { return 3 + 11 * (i - 1) + (j - 1); }
+constexpr int CapacityField(int i) { return 13 + 11 * (i - 1); }
+constexpr int DemandField(int j) { return 112 + j; }
+
+// The UTF-8 text of input field k (1..InputFieldCount).
+using TFieldText = std::function<std::string(int field)>;
+
+struct TSizes {
+  int32_t ColCount = 0;
+  int32_t RowCount = 0;
+};
+
+// Converts the number of columns, then the number of rows, and checks that each
+// lies in 1..MaxSize. Raises EConvertError naming the first refused field:
+// the conversion's message, or "Broj kolona mora biti od 1 do 10" /
+// "Broj redova mora biti od 1 do 10".
+TSizes ReadSizes(const std::string& columnsText, const std::string& rowsText);
+
+struct TEntries {
+  int32_t Cost[MaxSize + 1][MaxSize + 1]{};
+  int32_t Capacity[MaxSize + 1]{};
+  int32_t Demand[MaxSize + 1]{};
+};
+
+// Converts the fields of the problem area of the given sizes (1..MaxSize):
+// the costs row by row, then the demands, then the capacities. Then refuses a
+// negative capacity or demand ("Kapaciteti i potrebe ne smiju biti negativni")
+// and a total capacity or demand above 2147483647 ("Ukupni kapacitet je
+// prevelik", "Ukupne potrebe su prevelike"). Raises EConvertError naming the
+// first refused field; changes nothing on refusal.
+TEntries ReadEntries(const TSizes& sizes, const TFieldText& textOf);
+
+// Stores accepted entries in the model: ClearCells, then the costs, demands and
+// capacities of the problem area given by the model's RowCount and ColCount.
+void EnterProblem(TModel& model, const TEntries& entries);

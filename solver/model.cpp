@@ -1,0 +1,17 @@
+#include "model.h"
+
+void ClearCells(TModel& model)
+{
+  for (auto& row : model.Cells)
+    for (auto& cell : row)
+      cell = TCell{};
+}
+
+int64_t PlanCost(const TModel& model)
+{
+  int64_t sum = 0;
+  for (int i = 1; i <= model.RowCount && i <= MaxSize; ++i)
+    for (int j = 1; j <= model.ColCount && j <= MaxSize; ++j)
+      sum += int64_t{model.Cells[i][j].Cost} * model.Cells[i][j].Amount;
+  return sum;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Plan optimisation by the stepping-stone method.
+//
+// Each bounded pass evaluates every empty cell of the plan by its closed loops
+// of 4, 6 or 8 corners through occupied cells (found depth first, indices
+// upwards) or, when the cell forms no loop, by rectangles through the lowest
+// occupied column of its row, and applies the single most negative move (the
+// first in scan order among equals). The bounded passes end with the first pass
+// that finds no negative move. Because loops longer than eight corners are never
+// formed, that plan may still not be the cheapest; exact passes then follow,
+// each shifting the largest possible amount around a negative cycle of the
+// plan's residual network (with one slack node for an unbalanced problem),
+// until no cheaper plan exists.
+
+#include "model.h"
+
+enum TMoveKind : int32_t {
+  mkRectangle = 0,  // rectangle of an empty cell that forms no loop
+  mkLoop4 = 2,      // loop of 4 corners (the number is the count of minus corners)
+  mkLoop6 = 3,
+  mkLoop8 = 4,
+  mkExact = -1,     // negative cycle found by an exact pass
+};
+
+// A corner of a move. In an exact cycle of an unbalanced problem a corner may
+// lie in the slack: Col == 0 stands for the unshipped capacity of source Row,
+// Row == 0 for the unmet demand of destination Col.
+struct TCorner {
+  int Row = 0;
+  int Col = 0;
+};
+
+// One applied move, as reported to an observer. Corners are in loop order,
+// starting with the entering cell; plus and minus corners alternate.
+struct TMove {
+  int32_t Pass = 0;  // the pass (IterationCount) that applied the move
+  TMoveKind Kind = mkRectangle;
+  TCorner Corners[2 * (2 * MaxSize + 1)];
+  int CornerCount = 0;
+  int64_t Value = 0;     // change of the plan's cost per unit shifted; negative
+  int32_t Theta = 0;     // the amount shifted around the loop
+  int64_t CostAfter = 0; // PlanCost after the move
+};
+
+// Receives every applied move; OptimisePlan without an observer does no
+// reporting work at all.
+class TPassObserver {
+public:
+  virtual ~TPassObserver() = default;
+  virtual void MoveApplied(const TMove& move) = 0;
+};
+
+// Improves the plan in model.Cells[i][j].Amount in place and returns the number
+// of passes: the moves applied plus 1 (the last pass finds nothing to improve).
+// Requires 1 <= RowCount, ColCount <= MaxSize. Leaves every Mark 0 and never
+// touches cells outside the problem area. A balanced plan keeps its row and
+// column sums; an unbalanced one keeps its total shipped, while the exact
+// passes may move the unshipped rest (read from Capacity and Demand) to where
+// it costs least.
+int32_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr);
