@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "conversion.h"
+#include "entries.h"
+
+namespace {
+
+struct SizeRefusal {
+  const char* columns;
+  const char* rows;
+  const char* message;
+  int field;
+};
+
+class RefusedSizes : public testing::TestWithParam<SizeRefusal> {};
+
+TEST_P(RefusedSizes, NameTheFirstBadField)
+{
+  const SizeRefusal& c = GetParam();
+  try {
+    ReadSizes(c.columns, c.rows);
+    FAIL() << "accepted " << c.columns << " / " << c.rows;
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), c.message);
+    EXPECT_EQ(e.Field, c.field);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RefusedSizes, testing::Values(
+    SizeRefusal{"x", "y", "'x' is not a valid integer value", ColumnsField},
+    SizeRefusal{"", "3", "'' is not a valid integer value", ColumnsField},
+    SizeRefusal{"0", "y", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"11", "0", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"-1", "3", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"3", "4 ", "'4 ' is not a valid integer value", RowsField},
+    SizeRefusal{"3", "0", "Broj redova mora biti od 1 do 10", RowsField},
+    SizeRefusal{"10", "11", "Broj redova mora biti od 1 do 10", RowsField},
+    SizeRefusal{"1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}));
+
+TEST(ReadSizes, AcceptsTheWholeRangeInAnyNotation)
+{
+  const TSizes small = ReadSizes(" 1", "$A");
+  EXPECT_EQ(small.ColCount, 1);
+  EXPECT_EQ(small.RowCount, 10);
+  const TSizes large = ReadSizes("+10", "0x1");
+  EXPECT_EQ(large.ColCount, 10);
+  EXPECT_EQ(large.RowCount, 1);
+}
+
+// A window's input fields: every field of the problem area holds "1" unless a
+// test sets it; every field outside holds a text no conversion accepts, so a
+// read outside the problem area shows up as a refusal.
+class Entries : public testing::Test {
+protected:
+  TSizes sizes{3, 2};  // 3 columns, 2 rows
+  std::map<int, std::string> texts;
+  std::set<int> fieldsRead;
+
+  TFieldText textOf()
+  {
+    return [this](int field) {
+      fieldsRead.insert(field);
+      const auto it = texts.find(field);
+      return it != texts.end() ? it->second : std::string(inArea(field) ? "1" : "outside");
+    };
+  }
+
+  bool inArea(int field) const
+  {
+    for (int i = 1; i <= sizes.RowCount; ++i) {
+      if (field == CapacityField(i))
+        return true;
+      for (int j = 1; j <= sizes.ColCount; ++j)
+        if (field == CostField(i, j))
+          return true;
+    }
+    for (int j = 1; j <= sizes.ColCount; ++j)
+      if (field == DemandField(j))
+        return true;
+    return false;
+  }
+
+  // The refusal of the current texts, or an empty message when accepted.
+  std::pair<std::string, int> refusal()
+  {
+    try {
+      ReadEntries(sizes, textOf());
+      return {"", 0};
+    } catch (const EConvertError& e) {
+      return {e.what(), e.Field};
+    }
+  }
+};
+
+TEST_F(Entries, ReadsEachFieldOfTheProblemAreaIntoItsPlace)
+{
+  for (int i = 1; i <= sizes.RowCount; ++i) {
+    texts[CapacityField(i)] = IntToStr(CapacityField(i));
+    for (int j = 1; j <= sizes.ColCount; ++j)
+      texts[CostField(i, j)] = IntToStr(-CostField(i, j));
+  }
+  for (int j = 1; j <= sizes.ColCount; ++j)
+    texts[DemandField(j)] = IntToStr(DemandField(j));
+
+  const TEntries entries = ReadEntries(sizes, textOf());
+  for (int i = 1; i <= sizes.RowCount; ++i) {
+    EXPECT_EQ(entries.Capacity[i], CapacityField(i));
+    for (int j = 1; j <= sizes.ColCount; ++j)
+      EXPECT_EQ(entries.Cost[i][j], -CostField(i, j));
+  }
+  for (int j = 1; j <= sizes.ColCount; ++j)
+    EXPECT_EQ(entries.Demand[j], DemandField(j));
+  EXPECT_EQ(fieldsRead.size(), 3u * 2 + 3 + 2);
+}
+
+TEST_F(Entries, AcceptsZeroQuantitiesNegativeCostsAndTotalsAtTheLimit)
+{
+  sizes = {2, 1};
+  texts[CostField(1, 1)] = "-5";
+  texts[CostField(1, 2)] = "0";
+  texts[DemandField(1)] = "0";
+  texts[DemandField(2)] = "2147483647";
+  texts[CapacityField(1)] = "$7FFFFFFF";
+  EXPECT_EQ(refusal().first, "");
+}
+
+struct EntryRefusal {
+  const char* name;
+  std::map<int, std::string> texts;
+  std::string message;
+  int field;
+};
+
+void PrintTo(const EntryRefusal& c, std::ostream* os) { *os << c.name; }
+
+class RefusedEntries : public Entries, public testing::WithParamInterface<EntryRefusal> {};
+
+TEST_P(RefusedEntries, NameTheFirstRefusedField)
+{
+  texts = GetParam().texts;
+  EXPECT_EQ(refusal(), std::make_pair(GetParam().message, GetParam().field));
+}
+
+const std::string badText = "'x' is not a valid integer value";
+const std::string negative = "Kapaciteti i potrebe ne smiju biti negativni";
+const std::string capacityTooLarge = "Ukupni kapacitet je prevelik";
+const std::string demandTooLarge = "Ukupne potrebe su prevelike";
+
+INSTANTIATE_TEST_SUITE_P(All, RefusedEntries, testing::Values(
+    EntryRefusal{"EmptyCost", {{CostField(2, 3), ""}}, "'' is not a valid integer value", CostField(2, 3)},
+    // Costs of every row come before the capacity of row 1, whose field number is lower.
+    EntryRefusal{"CostsBeforeCapacities", {{CapacityField(1), "x"}, {CostField(2, 1), "x"}}, badText, CostField(2, 1)},
+    EntryRefusal{"CostsBeforeDemands", {{DemandField(1), "x"}, {CostField(2, 3), "x"}}, badText, CostField(2, 3)},
+    EntryRefusal{"DemandsBeforeCapacities", {{CapacityField(1), "x"}, {DemandField(3), "x"}}, badText, DemandField(3)},
+    EntryRefusal{"BadCapacity", {{CapacityField(2), "12a"}}, "'12a' is not a valid integer value", CapacityField(2)},
+    EntryRefusal{"BadTextBeforeNegative", {{DemandField(1), "-1"}, {CapacityField(2), "x"}}, badText, CapacityField(2)},
+    EntryRefusal{"NegativeDemandBeforeCapacity", {{CapacityField(1), "-1"}, {DemandField(3), "-1"}}, negative, DemandField(3)},
+    EntryRefusal{"NegativeCapacity", {{CapacityField(2), "-$1"}}, negative, CapacityField(2)},
+    EntryRefusal{"NegativeBeforeTooLarge", {{CapacityField(1), "2147483647"}, {DemandField(2), "-3"}}, negative, DemandField(2)},
+    EntryRefusal{"CapacityTotal", {{CapacityField(1), "2147483647"}, {CapacityField(2), "1"}}, capacityTooLarge, CapacityField(2)},
+    EntryRefusal{"CapacityBeforeDemandTotal", {{DemandField(1), "2147483647"}, {CapacityField(1), "2147483647"}}, capacityTooLarge, CapacityField(2)},
+    EntryRefusal{"DemandTotalAtFirstPassing", {{DemandField(1), "2000000000"}, {DemandField(2), "200000000"}}, demandTooLarge, DemandField(2)}),
+    [](const testing::TestParamInfo<EntryRefusal>& info) { return info.param.name; });
+
+TEST(EnterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
+{
+  TModel model;
+  model.RowCount = 2;
+  model.ColCount = 3;
+  for (int i = 1; i <= MaxSize; ++i) {
+    model.Capacity[i] = 100 + i;
+    model.Demand[i] = 200 + i;
+    for (int j = 1; j <= MaxSize; ++j)
+      model.Cells[i][j] = TCell{9, 9, 9};
+  }
+  TEntries entries;
+  for (int i = 1; i <= MaxSize; ++i) {
+    entries.Capacity[i] = 10 * i;
+    entries.Demand[i] = 20 * i;
+    for (int j = 1; j <= MaxSize; ++j)
+      entries.Cost[i][j] = 10 * i + j;
+  }
+
+  EnterProblem(model, entries);
+
+  for (int i = 1; i <= MaxSize; ++i)
+    for (int j = 1; j <= MaxSize; ++j) {
+      const bool inArea = i <= 2 && j <= 3;
+      EXPECT_EQ(model.Cells[i][j].Cost, inArea ? 10 * i + j : 0) << i << "," << j;
+      EXPECT_EQ(model.Cells[i][j].Amount, 0);
+      EXPECT_EQ(model.Cells[i][j].Mark, 0);
+    }
+  EXPECT_EQ(model.Capacity[2], 20);
+  EXPECT_EQ(model.Capacity[3], 103);
+  EXPECT_EQ(model.Demand[3], 60);
+  EXPECT_EQ(model.Demand[4], 204);
+  EXPECT_EQ(model.RowCount, 2);
+  EXPECT_EQ(model.ColCount, 3);
+}
+
+} // namespace
