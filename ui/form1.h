@@ -1,0 +1,140 @@
+#pragma once
+// The program's one window. It leads the user through three steps: the sizes
+// of the problem (Button1), the costs, capacities and demands with the initial
+// plan (Button2), and the optimal plan (Button3); "Pocetak" and "Novo" start
+// over. Every control carries its name as its objectName (Edit1 ... Edit242,
+// Label1 ... Label52, Button1 ... Button5, CheckBox1, Image1, the menu items).
+//
+// The two grids of edit fields, CostGrid (input) and SolutionGrid (results),
+// are built alike on a lattice of 11 x 11 positions: lattice columns 1..10 are
+// the destinations and column 11 the capacities, lattice rows 1..10 the sources
+// and row 11 the demands. The edit at lattice row r, column c is Edit number
+// E + 11(r - 1) + (c - 1), with E = 3 for CostGrid and 123 for SolutionGrid.
+
+#include <QMainWindow>
+#include <array>
+
+#include "model.h"
+
+class QAction;
+class QAbstractButton;
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TContentArea;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+public:
+  // Builds the window in its opening state: the size entry with the focus in
+  // Edit1, both grids hidden, the model zero.
+  TForm1();
+
+  // The edit field Edit<k>, k = 1..242.
+  QLineEdit* field(int k) const;
+
+  // The problem the window works on; for inspection by tests.
+  const TModel& model() const { return m_model; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  using THandler = void (TForm1::*)();
+
+  // One of the two grids: its first edit number, the Left of its first column
+  // and the number before its first label.
+  struct TGrid {
+    int firstEdit;
+    int left;
+    int labelBase;
+  };
+  static constexpr TGrid CostGrid{3, 56, 2};
+  static constexpr TGrid SolutionGrid{123, 448, 30};
+
+  // Size entry: converts and checks both sizes first; on a refusal nothing
+  // changes. Then shows the part of CostGrid the sizes need, with its capacity
+  // column and demand row right after the last column and row.
+  void Button1Click();
+  // Data entry: converts and checks every entry first; on a refusal nothing
+  // changes. Then lays out SolutionGrid, freezes CostGrid, stores the problem,
+  // builds the northwest-corner plan and shows it when CheckBox1 is ticked.
+  void Button2Click();
+  // Optimal plan: improves the plan and shows it with its cost and the number
+  // of passes.
+  void Button3Click();
+  // "Pocetak" and "Novo": back to the size entry with every field empty.
+  void Button4Click();
+  void Novo1Click();
+  // The three exit commands close the window, which ends the program.
+  void Button5Click();
+  void Izlaz1Click();
+  void Izlaz2Click();
+  // Shows the About box.
+  void Oprogramu1Click();
+  // Save and Open of the texts of Edit1 ... Edit122 through SaveDialog1 and
+  // OpenDialog1 (form1_files.cpp).
+  void Snimi1Click();
+  void otvori1Click();
+
+  // Runs a handler; a refused number or a failed file operation stops it and
+  // is shown in the standard error box, with the cursor put into the refused
+  // field. The one place where the window catches errors.
+  void run(THandler handler);
+  void bind(QAbstractButton* button, THandler handler);
+  void bind(QAction* action, THandler handler);
+
+  // Construction, in the order that gives the Tab order of the window.
+  void createControls();
+  void createGrid(const TGrid& grid);
+  void createGridLabels(const TGrid& grid);
+  void createMenu();
+  void createFileDialogs();
+  QLineEdit* createEdit(int number, int left, int top, int width, const QColor& base);
+  QLabel* createLabel(int number, int left, int top, const QString& caption);
+  QPushButton* createButton(int number, int left, int top, int width, const QString& caption);
+
+  // The controls of a grid by row i and column j (1..10).
+  QLineEdit* gridCell(const TGrid& grid, int i, int j) const;
+  QLineEdit* gridCapacity(const TGrid& grid, int i) const;
+  QLineEdit* gridDemand(const TGrid& grid, int j) const;
+  QLabel* rowHeader(const TGrid& grid, int i) const;
+  QLabel* demandHeader(const TGrid& grid) const;
+  QLabel* columnHeader(const TGrid& grid, int j) const;
+  QLabel* capacityHeader(const TGrid& grid) const;
+  QLineEdit* costCell(int i, int j) const { return gridCell(CostGrid, i, j); }
+  QLineEdit* solutionCell(int i, int j) const { return gridCell(SolutionGrid, i, j); }
+
+  // The label Label<n>, n = 1..52.
+  QLabel* label(int n) const { return m_labels[n]; }
+  QPushButton* button(int n) const { return m_buttons[n]; }
+
+  // Shows the part of a grid for RowCount rows and ColCount columns; hides
+  // nothing.
+  void showProblemArea(const TGrid& grid);
+  // Moves the capacity column next to the last column and the demand row
+  // below the last row of the problem.
+  void placeCapacityColumn(const TGrid& grid);
+  void placeDemandRow(const TGrid& grid);
+  // Writes the plan's amounts into the SolutionGrid cells whose CostGrid cell
+  // is visible.
+  void showPlan();
+  // Sets a label's caption; the label keeps its Left and Top and takes the
+  // width and height of the new text.
+  static void setCaption(QLabel* label, const QString& caption);
+  void restart();
+
+  TModel m_model;
+  TContentArea* m_content = nullptr;
+  bool m_frameFitted = false;
+  std::array<QLineEdit*, 243> m_edits{};   // [k] is Edit<k>; [0] unused
+  std::array<QLabel*, 53> m_labels{};      // [n] is Label<n>; [0] unused
+  std::array<QPushButton*, 6> m_buttons{}; // [n] is Button<n>; [0] unused
+  QCheckBox* CheckBox1 = nullptr;
+  QLabel* Image1 = nullptr;
+  QFileDialog* OpenDialog1 = nullptr;
+  QFileDialog* SaveDialog1 = nullptr;
+};
