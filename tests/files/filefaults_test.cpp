@@ -1,0 +1,212 @@
+// Failed file operations on real files, each with the error code and message
+// the user gets, and the old file left as it was.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "problemfile.h"
+#include "textprinter.h"
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QByteArray oldContents = QByteArray("old contents\r\n").repeated(40);
+
+TProblemTexts someTexts()
+{
+  TProblemTexts texts;
+  for (int k = 0; k < ProblemLineCount; ++k)
+    texts[k] = QString::number(k);
+  return texts;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A folder with the file "old.zd" and the subfolder "sub".
+class Folder : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(dir.isValid());
+    writeFile(path(u"old.zd"_s), oldContents);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
+  }
+
+  QString path(const QString& name) const { return name.isEmpty() ? QString() : dir.filePath(name); }
+
+  QStringList entries() const
+  {
+    return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+  }
+
+  QTemporaryDir dir;
+};
+
+struct Fault {
+  const char* name;
+  QString file;  // inside the folder; empty for an empty name
+  int code;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+template <typename Operation>
+void expectFault(Operation operation, int code)
+{
+  try {
+    operation();
+    ADD_FAILURE() << "no error raised";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Code, code);
+    EXPECT_EQ(e.what(), InOutErrorMessage(code));
+  }
+}
+
+const QString tooLong = QString(300, u'n');
+
+class ReadFault : public Folder, public testing::WithParamInterface<Fault> {};
+
+TEST_P(ReadFault, RaisesItsCode)
+{
+  expectFault([&] { ReadProblemFile(path(GetParam().file)); }, GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ReadFault, testing::Values(
+    Fault{"MissingFile", u"none.zd"_s, 2},
+    Fault{"MissingFolder", u"none/x.zd"_s, 3},
+    Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3},
+    Fault{"NameTooLong", tooLong, 3},
+    Fault{"EmptyName", QString(), 3},
+    Fault{"Directory", u"sub"_s, 5}),
+    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+class WriteFault : public Folder, public testing::WithParamInterface<Fault> {};
+
+TEST_P(WriteFault, RaisesItsCodeAndWritesNothing)
+{
+  expectFault([&] { WriteProblemFile(path(GetParam().file), someTexts()); }, GetParam().code);
+  EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
+  EXPECT_TRUE(QDir(path(u"sub"_s)).isEmpty());
+  EXPECT_EQ(contentsOf(path(u"old.zd"_s)), oldContents);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WriteFault, testing::Values(
+    Fault{"MissingFolder", u"none/x.zd"_s, 3},
+    Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3},
+    Fault{"NameTooLong", tooLong, 3},
+    Fault{"EmptyName", QString(), 3},
+    Fault{"Directory", u"sub"_s, 5}),
+    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+// Files that not even root may write.
+TEST(WriteFault, KernelFilesAreAccessDenied)
+{
+  const QString version = u"/proc/version"_s;
+  const QByteArray before = contentsOf(version);
+  expectFault([&] { WriteProblemFile(version, someTexts()); }, 5);
+  EXPECT_EQ(contentsOf(version), before);
+
+  expectFault([&] { WriteProblemFile(u"/proc/problem.zd"_s, someTexts()); }, 5);
+  EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
+}
+
+// Runs operation in a child process after prepare and returns the child's
+// exit code: the code of the EInOutError raised (when its message matches the
+// code), 0 when none was raised, 255 on any other outcome.
+int codeInChild(const std::function<void()>& prepare, const std::function<void()>& operation)
+{
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int code = 255;
+    try {
+      prepare();
+      operation();
+      code = 0;
+    } catch (const EInOutError& e) {
+      if (e.what() == InOutErrorMessage(e.Code) && e.Code > 0 && e.Code < 255)
+        code = e.Code;
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void limit(int resource, rlim_t value)
+{
+  const rlimit limit{value, value};
+  if (setrlimit(resource, &limit) != 0)
+    _exit(254);
+}
+
+// A file size limit makes every write beyond it fail as on a full disk.
+TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+  const QString old = path(u"old.zd"_s);
+  const int code = codeInChild(
+      [] {
+        signal(SIGXFSZ, SIG_IGN);
+        limit(RLIMIT_FSIZE, 64);
+      },
+      [&] { WriteProblemFile(old, someTexts()); });
+  EXPECT_EQ(code, 101);
+  EXPECT_EQ(contentsOf(old), oldContents);
+  EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
+}
+
+TEST_F(Folder, NoFreeFileHandleIsTooManyOpenFiles)
+{
+  const QString old = path(u"old.zd"_s);
+  const auto noFiles = [] { limit(RLIMIT_NOFILE, 3); };
+  EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), 4);
+  EXPECT_EQ(codeInChild(noFiles, [&] { WriteProblemFile(old, someTexts()); }), 4);
+  EXPECT_EQ(contentsOf(old), oldContents);
+}
+
+// Permissions bind only a user without root's override, so the child gives up
+// root first when it has it.
+TEST_F(Folder, PermissionsRefuseAccess)
+{
+  const QString old = path(u"old.zd"_s);
+  const QString secret = path(u"secret.zd"_s);
+  writeFile(secret, "3\r\n");
+  ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
+  const auto asUser = [] {
+    if (getuid() == 0 && setuid(65534) != 0)
+      _exit(254);
+  };
+  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(old, someTexts()); }), 5);
+  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }), 5);
+  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), 5);
+  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(old); }), 0);
+  EXPECT_EQ(contentsOf(old), oldContents);
+  EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"secret.zd"_s, u"sub"_s}));
+}
+
+} // namespace
