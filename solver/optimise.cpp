@@ -1,4 +1,222 @@
 #include "optimise.h"
 
-// Placeholder until the stepping-stone passes land.
-int32_t OptimisePlan(TModel&, TPassObserver*) { return 1; }
+#include <algorithm>
+#include <limits>
+
+#include "exactpass.h"
+#include "planindex.h"
+
+namespace {
+
+// A loop of 2k corners (r1, c1), (r1, c2), (r2, c2), ..., (rk, ck), (rk, c1)
+// with (r1, c1) the entering cell. A rectangle (i, j), (i, l), (k, l), (k, j)
+// is stored the same way with k = 2.
+struct TLoop {
+  TMoveKind Kind = mkRectangle;
+  int Rows[4]{};
+  int Cols[4]{};
+  int64_t Value = 0;
+
+  int sides() const { return Kind == mkRectangle ? 2 : int{Kind}; }
+  int cornerCount() const { return 2 * sides(); }
+  // Corner t in loop order: even t a plus corner, odd t a minus corner.
+  TCorner corner(int t) const
+  {
+    return {Rows[t / 2], Cols[(t + 1) / 2 % sides()]};
+  }
+};
+
+int64_t cost(const TModel& model, int i, int j) { return model.Cells[i][j].Cost; }
+
+void clearMarks(TModel& model)
+{
+  for (int i = 1; i <= MaxSize; ++i)
+    for (int j = 1; j <= MaxSize; ++j)
+      model.Cells[i][j].Mark = 0;
+}
+
+// The loops of the empty cells of one row. The depth-first search of a single
+// cell (i, j) depends on j only where a loop closes in column j and where a
+// column j cuts a branch off, so one search serves the whole row: every loop
+// reaches its cell in the order of that cell's own search.
+struct TRowLoops {
+  TIndexSet HasLoop = 0;     // columns whose cell completes at least one loop
+  TLoop Best[MaxSize + 1];   // per column the first loop of the lowest negative value
+};
+
+void searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TRowLoops& loops)
+{
+  const TIndexSet emptyCols = plan.EmptyInRow[i];
+  TLoop path;
+  path.Rows[0] = i;
+  const auto offer = [&](int j, TMoveKind kind, int64_t value) {
+    loops.HasLoop |= indexBit(j);
+    if (value < loops.Best[j].Value) {
+      loops.Best[j] = path;
+      loops.Best[j].Kind = kind;
+      loops.Best[j].Cols[0] = j;
+      loops.Best[j].Value = value;
+    }
+  };
+  forEachIndex(plan.OccupiedInRow[i], [&](int c2) {
+    path.Cols[1] = c2;
+    const int64_t toC2 = -cost(model, i, c2);
+    forEachIndex(plan.OccupiedInCol[c2] & ~indexBit(i), [&](int r2) {
+      path.Rows[1] = r2;
+      const int64_t atR2 = toC2 + cost(model, r2, c2);
+      forEachIndex(plan.OccupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
+        const int64_t toC3 = atR2 - cost(model, r2, c3);
+        if (emptyCols & indexBit(c3))
+          offer(c3, mkLoop4, toC3 + cost(model, i, c3));
+        path.Cols[2] = c3;
+        forEachIndex(plan.OccupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
+          path.Rows[2] = r3;
+          const int64_t atR3 = toC3 + cost(model, r3, c3);
+          TIndexSet cols4 = plan.OccupiedInRow[r3] & ~indexBit(c3);
+          if (r3 == i)
+            cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
+          forEachIndex(cols4, [&](int c4) {
+            const int64_t toC4 = atR3 - cost(model, r3, c4);
+            if (emptyCols & indexBit(c4))
+              offer(c4, mkLoop6, toC4 + cost(model, i, c4));
+            path.Cols[3] = c4;
+            TIndexSet rows4 = plan.OccupiedInCol[c4] & ~indexBit(r3);
+            if (c4 == c2)
+              rows4 &= ~(indexBit(i) | indexBit(r2));  // (i, c2) and (r2, c2) are corners
+            const TIndexSet closing = emptyCols & ~indexBit(c3) & ~indexBit(c4);
+            forEachIndex(rows4, [&](int r4) {
+              path.Rows[3] = r4;
+              const int64_t atR4 = toC4 + cost(model, r4, c4);
+              forEachIndex(plan.OccupiedInRow[r4] & closing, [&](int j) {
+                offer(j, mkLoop8, atR4 + cost(model, i, j) - cost(model, r4, j));
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+}
+
+// The move a pass has chosen so far; only a strictly lower value replaces it.
+struct TChoice {
+  TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
+
+  void consider(const TLoop& loop)
+  {
+    if (loop.Value < Move.Value)
+      Move = loop;
+  }
+};
+
+// Rectangles (i, j), (i, l), (k, l), (k, j) of an empty cell without loops, l
+// the lowest occupied column of row i and k every occupied row of column j.
+void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int j, TChoice& choice)
+{
+  if (plan.OccupiedInRow[i] == 0 || plan.OccupiedInCol[j] == 0)
+    return;
+  const int l = std::countr_zero(plan.OccupiedInRow[i]);
+  TLoop rectangle;
+  rectangle.Rows[0] = i;
+  rectangle.Cols[0] = j;
+  rectangle.Cols[1] = l;
+  const int64_t rowPart = cost(model, i, j) - cost(model, i, l);
+  forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+    rectangle.Rows[1] = k;
+    rectangle.Value = rowPart + cost(model, k, l) - cost(model, k, j);
+    choice.consider(rectangle);
+  });
+}
+
+// Scans every empty cell, rows first, then columns; returns the most negative
+// move (Value 0 when there is none).
+TLoop chooseMove(const TModel& model)
+{
+  const TPlanIndex plan = indexPlan(model);
+  TChoice choice;
+  for (int i = 1; i <= model.RowCount; ++i) {
+    TRowLoops loops;
+    searchRowLoops(model, plan, i, loops);
+    forEachIndex(plan.EmptyInRow[i], [&](int j) {
+      if (loops.HasLoop & indexBit(j))
+        choice.consider(loops.Best[j]);
+      else
+        considerRectangles(model, plan, i, j, choice);
+    });
+  }
+  return choice.Move;
+}
+
+// Shifts the least amount of the minus corners around the loop: the entering
+// cell gets it, minus corners lose it, plus corners gain it. Returns the amount
+// shifted; 0 (nothing changed) only when a plus corner could not hold it, which
+// takes amounts no valid problem has.
+int32_t applyMove(TModel& model, const TLoop& loop)
+{
+  int64_t theta = std::numeric_limits<int32_t>::max();
+  for (int t = 1; t < loop.cornerCount(); ++t) {
+    const TCorner c = loop.corner(t);
+    const int64_t amount = model.Cells[c.Row][c.Col].Amount;
+    theta = std::min(theta, t % 2 ? amount : std::numeric_limits<int32_t>::max() - amount);
+  }
+  if (theta <= 0)
+    return 0;
+  model.Cells[loop.Rows[0]][loop.Cols[0]].Amount = static_cast<int32_t>(theta);
+  for (int t = 1; t < loop.cornerCount(); ++t) {
+    const TCorner c = loop.corner(t);
+    model.Cells[c.Row][c.Col].Amount += static_cast<int32_t>(t % 2 ? -theta : theta);
+  }
+  return static_cast<int32_t>(theta);
+}
+
+TMove describe(const TLoop& loop, int32_t pass, int32_t theta, const TModel& model)
+{
+  TMove move;
+  move.Pass = pass;
+  move.Kind = loop.Kind;
+  move.CornerCount = loop.cornerCount();
+  for (int t = 0; t < move.CornerCount; ++t)
+    move.Corners[t] = loop.corner(t);
+  move.Value = loop.Value;
+  move.Theta = theta;
+  move.CostAfter = PlanCost(model);
+  return move;
+}
+
+// Bounded passes, then exact passes until no cheaper plan exists.
+template <bool Report>
+int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
+{
+  int32_t IterationCount = 0;
+  clearMarks(model);
+  for (;;) {
+    clearMarks(model);
+    ++IterationCount;
+    const TLoop move = chooseMove(model);
+    if (move.Value >= 0)
+      break;
+    const int32_t theta = applyMove(model, move);
+    if (theta == 0)
+      break;
+    if constexpr (Report)
+      observer->MoveApplied(describe(move, IterationCount, theta, model));
+  }
+  TMove exact;
+  while (ApplyExactMove(model, Report ? &exact : nullptr)) {
+    clearMarks(model);
+    ++IterationCount;
+    if constexpr (Report) {
+      exact.Pass = IterationCount;
+      exact.CostAfter = PlanCost(model);
+      observer->MoveApplied(exact);
+    }
+  }
+  return IterationCount;
+}
+
+}  // namespace
+
+int32_t OptimisePlan(TModel& model, TPassObserver* observer)
+{
+  return observer ? optimise<true>(model, observer) : optimise<false>(model, nullptr);
+}

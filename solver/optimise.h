@@ -10,7 +10,9 @@
 // formed, that plan may still not be the cheapest; exact passes then follow,
 // each shifting the largest possible amount around a negative cycle of the
 // plan's residual network (with one slack node for an unbalanced problem),
-// until no cheaper plan exists.
+// until no cheaper plan exists; once they have begun the call stays with them.
+// Each applied exact move counts as one more pass. Where the bounded passes
+// already end at the cheapest plan, the exact check finds nothing to do.
 
 #include "model.h"
 

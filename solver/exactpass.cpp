@@ -1,0 +1,198 @@
+#include "exactpass.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
+constexpr int MaxNodes = 2 * MaxSize + 1;
+constexpr int MaxArcs = 2 * MaxSize * MaxSize + 2 * MaxSize;
+constexpr int MaxCycle = MaxNodes;
+
+// A residual arc. Forward arcs ship more through their corner, backward arcs
+// ship less; Row 0 or Col 0 marks a slack corner.
+struct TArc {
+  int From = 0;
+  int To = 0;
+  int64_t Cost = 0;
+  int64_t Capacity = Unbounded;
+  TCorner Corner;
+  bool Forward = true;
+};
+
+struct TResidual {
+  int NodeCount = 0;
+  int ArcCount = 0;
+  TArc Arcs[MaxArcs];
+
+  void add(int from, int to, int64_t cost, int64_t capacity, TCorner corner, bool forward)
+  {
+    Arcs[ArcCount++] = {from, to, cost, capacity, corner, forward};
+  }
+};
+
+int sourceNode(int i) { return i - 1; }
+int destinationNode(const TModel& model, int j) { return model.RowCount + j - 1; }
+int slackNode(const TModel& model) { return model.RowCount + model.ColCount; }
+
+void addCellArcs(const TModel& model, TResidual& net)
+{
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      const TCell& cell = model.Cells[i][j];
+      if (cell.Amount < 0)
+        continue;
+      net.add(sourceNode(i), destinationNode(model, j), cell.Cost, Unbounded, {i, j}, true);
+      if (cell.Amount > 0)
+        net.add(destinationNode(model, j), sourceNode(i), -int64_t{cell.Cost}, cell.Amount, {i, j}, false);
+    }
+}
+
+int64_t rowSum(const TModel& model, int i)
+{
+  int64_t sum = 0;
+  for (int j = 1; j <= model.ColCount; ++j)
+    sum += model.Cells[i][j].Amount;
+  return sum;
+}
+
+int64_t colSum(const TModel& model, int j)
+{
+  int64_t sum = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    sum += model.Cells[i][j].Amount;
+  return sum;
+}
+
+void addSlackArcs(const TModel& model, TResidual& net)
+{
+  int64_t capacity = 0;
+  int64_t demand = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    capacity += model.Capacity[i];
+  for (int j = 1; j <= model.ColCount; ++j)
+    demand += model.Demand[j];
+  const int slack = slackNode(model);
+  if (capacity > demand) {
+    for (int i = 1; i <= model.RowCount; ++i) {
+      net.add(sourceNode(i), slack, 0, Unbounded, {i, 0}, true);
+      const int64_t unshipped = model.Capacity[i] - rowSum(model, i);
+      if (unshipped > 0)
+        net.add(slack, sourceNode(i), 0, unshipped, {i, 0}, false);
+    }
+  } else if (demand > capacity) {
+    for (int j = 1; j <= model.ColCount; ++j) {
+      net.add(slack, destinationNode(model, j), 0, Unbounded, {0, j}, true);
+      const int64_t unmet = model.Demand[j] - colSum(model, j);
+      if (unmet > 0)
+        net.add(destinationNode(model, j), slack, 0, unmet, {0, j}, false);
+    }
+  }
+}
+
+TResidual residualNetwork(const TModel& model)
+{
+  TResidual net;
+  net.NodeCount = model.RowCount + model.ColCount + 1;
+  addCellArcs(model, net);
+  addSlackArcs(model, net);
+  return net;
+}
+
+struct TCycle {
+  int Length = 0;
+  int Arcs[MaxCycle];
+};
+
+// Bellman-Ford with every distance starting at 0. A node still relaxed in pass
+// NodeCount lies behind a cycle of the predecessor arcs, and such a cycle is
+// negative. Returns false when a pass relaxes nothing.
+bool findNegativeCycle(const TResidual& net, TCycle& cycle)
+{
+  int64_t distance[MaxNodes]{};
+  int predecessor[MaxNodes];
+  std::fill(predecessor, predecessor + MaxNodes, -1);
+  int relaxed = -1;
+  for (int pass = 1; pass <= net.NodeCount; ++pass) {
+    relaxed = -1;
+    for (int a = 0; a < net.ArcCount; ++a) {
+      const TArc& arc = net.Arcs[a];
+      if (distance[arc.From] + arc.Cost < distance[arc.To]) {
+        distance[arc.To] = distance[arc.From] + arc.Cost;
+        predecessor[arc.To] = a;
+        relaxed = arc.To;
+      }
+    }
+    if (relaxed < 0)
+      return false;
+  }
+  int node = relaxed;
+  for (int step = 0; step < net.NodeCount; ++step)
+    node = net.Arcs[predecessor[node]].From;
+  cycle.Length = 0;
+  int at = node;
+  do {
+    cycle.Arcs[cycle.Length++] = predecessor[at];
+    at = net.Arcs[predecessor[at]].From;
+  } while (at != node);
+  std::reverse(cycle.Arcs, cycle.Arcs + cycle.Length);
+  return true;
+}
+
+// Turns the cycle so that it starts with its first arc into a real cell, the
+// entering cell of the move.
+void startAtCell(const TResidual& net, TCycle& cycle)
+{
+  const auto entering = std::find_if(cycle.Arcs, cycle.Arcs + cycle.Length, [&](int a) {
+    const TArc& arc = net.Arcs[a];
+    return arc.Forward && arc.Corner.Row != 0 && arc.Corner.Col != 0;
+  });
+  std::rotate(cycle.Arcs, entering, cycle.Arcs + cycle.Length);
+}
+
+// The largest amount the cycle can shift: the least capacity of its backward
+// arcs, and no more than a real plus corner can still hold in 32 bits.
+int64_t cycleTheta(const TModel& model, const TResidual& net, const TCycle& cycle)
+{
+  int64_t theta = std::numeric_limits<int32_t>::max();
+  for (int t = 0; t < cycle.Length; ++t) {
+    const TArc& arc = net.Arcs[cycle.Arcs[t]];
+    if (!arc.Forward)
+      theta = std::min(theta, arc.Capacity);
+    else if (arc.Corner.Row != 0 && arc.Corner.Col != 0)
+      theta = std::min(theta, std::numeric_limits<int32_t>::max() - int64_t{model.Cells[arc.Corner.Row][arc.Corner.Col].Amount});
+  }
+  return theta;
+}
+
+}  // namespace
+
+bool ApplyExactMove(TModel& model, TMove* move)
+{
+  const TResidual net = residualNetwork(model);
+  TCycle cycle;
+  if (!findNegativeCycle(net, cycle))
+    return false;
+  startAtCell(net, cycle);
+  int64_t value = 0;
+  for (int t = 0; t < cycle.Length; ++t)
+    value += net.Arcs[cycle.Arcs[t]].Cost;
+  const int64_t theta = cycleTheta(model, net, cycle);
+  if (value >= 0 || theta <= 0)
+    return false;  // keeps the passes finite even on amounts no valid problem has
+  for (int t = 0; t < cycle.Length; ++t) {
+    const TArc& arc = net.Arcs[cycle.Arcs[t]];
+    if (arc.Corner.Row != 0 && arc.Corner.Col != 0)
+      model.Cells[arc.Corner.Row][arc.Corner.Col].Amount += static_cast<int32_t>(arc.Forward ? theta : -theta);
+  }
+  if (move) {
+    move->Kind = mkExact;
+    move->CornerCount = cycle.Length;
+    for (int t = 0; t < cycle.Length; ++t)
+      move->Corners[t] = net.Arcs[cycle.Arcs[t]].Corner;
+    move->Value = value;
+    move->Theta = static_cast<int32_t>(theta);
+  }
+  return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Bit sets of the occupied and empty cells of a plan, rebuilt at the start of
+// every pass so that the scans visit only the cells they can use, still in
+// ascending index order.
+
+#include <bit>
+#include <cstdint>
+
+#include "model.h"
+
+using TIndexSet = uint32_t;  // bit k stands for row or column k
+
+constexpr TIndexSet indexBit(int k) { return TIndexSet{1} << k; }
+
+// Calls visit(k) for every index k in set, lowest first.
+template <typename Visit>
+inline void forEachIndex(TIndexSet set, Visit visit)
+{
+  while (set != 0) {
+    visit(std::countr_zero(set));
+    set &= set - 1;
+  }
+}
+
+struct TPlanIndex {
+  TIndexSet OccupiedInRow[MaxSize + 1]{};  // columns j with (i, j) occupied (Amount > 0)
+  TIndexSet EmptyInRow[MaxSize + 1]{};     // columns j with (i, j) empty (Amount == 0)
+  TIndexSet OccupiedInCol[MaxSize + 1]{};  // rows i with (i, j) occupied
+};
+
+// Indexes the problem area of the model's current plan.
+inline TPlanIndex indexPlan(const TModel& model)
+{
+  TPlanIndex index;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      const int32_t amount = model.Cells[i][j].Amount;
+      if (amount > 0) {
+        index.OccupiedInRow[i] |= indexBit(j);
+        index.OccupiedInCol[j] |= indexBit(i);
+      } else if (amount == 0) {
+        index.EmptyInRow[i] |= indexBit(j);
+      }
+    }
+  return index;
+}

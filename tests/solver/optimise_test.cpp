@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "problem.h"
+
+namespace {
+
+struct OptimiseCase {
+  const char* name;
+  TProblem problem;
+  TMatrix plan;
+  int32_t iterations;
+  int64_t cost;
+  std::vector<TMoveKind> moveKinds;
+};
+
+void PrintTo(const OptimiseCase& c, std::ostream* os) { *os << c.name; }
+
+// Junk outside the problem area and in every Mark: the optimisation must
+// neither read nor change the former and must clear the latter.
+void fillJunk(TModel& model)
+{
+  for (int i = 1; i <= MaxSize; ++i)
+    for (int j = 1; j <= MaxSize; ++j) {
+      TCell& cell = model.Cells[i][j];
+      cell.Mark = 17;
+      if (i > model.RowCount || j > model.ColCount)
+        cell = {-1000 - i, 1000 + j, 17};
+    }
+}
+
+void expectMarksClearAndOutsideUntouched(const TModel& model)
+{
+  for (int i = 1; i <= MaxSize; ++i)
+    for (int j = 1; j <= MaxSize; ++j) {
+      const TCell& cell = model.Cells[i][j];
+      ASSERT_EQ(cell.Mark, 0) << i << "," << j;
+      if (i > model.RowCount || j > model.ColCount) {
+        ASSERT_EQ(cell.Cost, -1000 - i) << i << "," << j;
+        ASSERT_EQ(cell.Amount, 1000 + j) << i << "," << j;
+      }
+    }
+}
+
+class Optimise : public testing::TestWithParam<OptimiseCase> {};
+
+TEST_P(Optimise, ReachesTheExpectedPlan)
+{
+  const OptimiseCase& c = GetParam();
+  TModel model;
+  setUpProblem(model, c.problem);
+  fillJunk(model);
+  TMoveLog log;
+  EXPECT_EQ(OptimisePlan(model, &log), c.iterations);
+  EXPECT_EQ(amountsOf(model), c.plan);
+  EXPECT_EQ(PlanCost(model), c.cost);
+  std::vector<TMoveKind> kinds;
+  for (const TMove& move : log.Moves)
+    kinds.push_back(move.Kind);
+  EXPECT_EQ(kinds, c.moveKinds);
+  expectMarksClearAndOutsideUntouched(model);
+
+  fillJunk(model);
+  EXPECT_EQ(OptimisePlan(model), 1);
+  EXPECT_EQ(amountsOf(model), c.plan);
+  expectMarksClearAndOutsideUntouched(model);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Optimise, testing::Values(
+    OptimiseCase{"LoopOfSixWithTies",
+                 {{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}},
+                 {{1, 0, 2}, {5, 0, 0}, {0, 5, 0}}, 2, 36, {mkLoop6}},
+    OptimiseCase{"Rectangle",
+                 {{{2, 7, 2}, {6, 8, 7}}, {9, 7}, {9, 4, 3}},
+                 {{6, 0, 3}, {3, 4, 0}}, 2, 68, {mkRectangle}},
+    OptimiseCase{"BeyondTheBoundedSearch",
+                 {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}},
+                 {{2, 0, 0, 1}, {0, 1, 1, 0}}, 2, 12, {mkExact}},
+    OptimiseCase{"OneRow", {{{5, 1, 2}}, {10}, {3, 3, 4}}, {{3, 3, 4}}, 1, 26, {}},
+    OptimiseCase{"OneColumn", {{{5}, {1}, {2}}, {3, 3, 4}, {10}}, {{3}, {3}, {4}}, 1, 26, {}},
+    OptimiseCase{"AlreadyOptimal", {{{1, 9}, {9, 1}}, {5, 5}, {5, 5}}, {{5, 0}, {0, 5}}, 1, 10, {}},
+    OptimiseCase{"LoopOfFour", {{{9, 1}, {1, 9}}, {5, 5}, {4, 6}}, {{0, 5}, {4, 1}}, 2, 18, {mkLoop4}},
+    OptimiseCase{"LoopOfEight",
+                 {{{5, 1, 9, 9}, {9, 5, 1, 9}, {9, 9, 5, 1}, {0, 9, 9, 5}}, {2, 2, 2, 2}, {1, 2, 2, 3}},
+                 {{0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 2}, {1, 0, 0, 1}}, 2, 11, {mkLoop8}},
+    OptimiseCase{"SurplusGoesWhereItCostsLeast",
+                 {{{9, 9}, {1, 1}}, {4, 4}, {2, 2}}, {{0, 0}, {2, 2}}, 3, 4, {mkExact, mkExact}},
+    OptimiseCase{"ShortfallGoesWhereItCostsLeast",
+                 {{{9, 1}}, {3}, {3, 3}}, {{0, 3}}, 2, 3, {mkExact}}),
+    [](const testing::TestParamInfo<OptimiseCase>& info) { return std::string(info.param.name); });
+
+TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
+{
+  TModel model;
+  setUpProblem(model, {{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}});
+  TMoveLog log;
+  OptimisePlan(model, &log);
+  ASSERT_EQ(log.Moves.size(), 1u);
+  const TMove& move = log.Moves[0];
+  EXPECT_EQ(move.Pass, 1);
+  EXPECT_EQ(move.Value, -9);
+  EXPECT_EQ(move.Theta, 2);
+  EXPECT_EQ(move.CostAfter, 36);
+  const std::vector<std::pair<int, int>> expected{{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}};
+  std::vector<std::pair<int, int>> corners;
+  for (int t = 0; t < move.CornerCount; ++t)
+    corners.emplace_back(move.Corners[t].Row, move.Corners[t].Col);
+  EXPECT_EQ(corners, expected);
+}
+
+TEST(OptimiseMoves, ExactCycleStartsAtItsEnteringCell)
+{
+  TModel model;
+  setUpProblem(model, {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}});
+  TMoveLog log;
+  OptimisePlan(model, &log);
+  ASSERT_EQ(log.Moves.size(), 1u);
+  const TMove& move = log.Moves[0];
+  EXPECT_EQ(move.Pass, 2);
+  EXPECT_EQ(move.Value, -3);
+  EXPECT_EQ(move.Theta, 1);
+  EXPECT_EQ(move.CostAfter, 12);
+  ASSERT_EQ(move.CornerCount, 4);
+  // Plus corners gain, minus corners lose: (1, 4) and (2, 2) enter, (2, 4) and (1, 2) leave.
+  const std::vector<std::pair<int, int>> plus{{move.Corners[0].Row, move.Corners[0].Col},
+                                              {move.Corners[2].Row, move.Corners[2].Col}};
+  EXPECT_TRUE(plus == (std::vector<std::pair<int, int>>{{1, 4}, {2, 2}}) ||
+              plus == (std::vector<std::pair<int, int>>{{2, 2}, {1, 4}}));
+}
+
+TEST(OptimiseMoves, NegativeAmountsAreLeftAloneAndTheCallEnds)
+{
+  TModel model;
+  setUpProblem(model, {{{1, 5, 2}, {4, 1, 3}}, {-4, 10}, {3, 3, 0}});
+  const TMatrix before = amountsOf(model);
+  EXPECT_GE(OptimisePlan(model), 1);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (before[i][j] < 0) {
+        EXPECT_EQ(amountsOf(model)[i][j], before[i][j]);
+      }
+}
+
+}  // namespace

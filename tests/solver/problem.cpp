@@ -1,0 +1,27 @@
+#include "problem.h"
+
+#include "northwest.h"
+
+void setUpProblem(TModel& model, const TProblem& problem)
+{
+  ClearCells(model);
+  model.RowCount = static_cast<int32_t>(problem.Capacities.size());
+  model.ColCount = static_cast<int32_t>(problem.Demands.size());
+  for (int i = 1; i <= model.RowCount; ++i) {
+    model.Capacity[i] = problem.Capacities[i - 1];
+    for (int j = 1; j <= model.ColCount; ++j)
+      model.Cells[i][j].Cost = problem.Costs[i - 1][j - 1];
+  }
+  for (int j = 1; j <= model.ColCount; ++j)
+    model.Demand[j] = problem.Demands[j - 1];
+  NorthwestCornerPlan(model);
+}
+
+TMatrix amountsOf(const TModel& model)
+{
+  TMatrix amounts(model.RowCount, std::vector<int32_t>(model.ColCount));
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      amounts[i - 1][j - 1] = model.Cells[i][j].Amount;
+  return amounts;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Builds test problems in a model and records the moves of an optimisation.
+
+#include <vector>
+
+#include "model.h"
+#include "optimise.h"
+
+using TMatrix = std::vector<std::vector<int32_t>>;
+
+struct TProblem {
+  TMatrix Costs;  // Costs[i - 1][j - 1]
+  std::vector<int32_t> Capacities;
+  std::vector<int32_t> Demands;
+};
+
+// ClearCells, the sizes, costs, capacities and demands, then the northwest plan.
+void setUpProblem(TModel& model, const TProblem& problem);
+
+// The amounts of the problem area, row by row.
+TMatrix amountsOf(const TModel& model);
+
+class TMoveLog : public TPassObserver {
+public:
+  void MoveApplied(const TMove& move) override { Moves.push_back(move); }
+  std::vector<TMove> Moves;
+};
