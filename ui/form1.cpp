@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +26,27 @@ namespace {
 const QColor SkyBlue(166, 202, 240);
 const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
+const QColor GrayText(109, 109, 109);
 
 constexpr QPoint OpeningPosition(160, 135);
 constexpr QSize OpeningFrameSize(724, 455);
 
-// "MS Sans Serif" where it exists, otherwise a sans-serif face of the same
-// pixel height.
+// "MS Sans Serif" where it is installed, otherwise the installed sans-serif
+// face closest to its widths, so that the captions fit their places.
+QString windowFontFamily()
+{
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Nimbus Sans", "DejaVu Sans Condensed",
+                             "Liberation Sans", "Arial"})
+    if (installed.contains(family))
+      return family;
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
 QFont windowFont(int pixelHeight, bool bold = false)
 {
-  QFont font;
-  font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial", "Nimbus Sans", "Helvetica"});
+  static const QString family = windowFontFamily();
+  QFont font(family);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
@@ -77,6 +89,7 @@ TForm1::TForm1()
 
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   m_content = new TContentArea;
   m_content->setAutoFillBackground(true);
@@ -198,7 +211,11 @@ QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QC
   auto* edit = new QLineEdit(m_content);
   edit->setObjectName(QString("Edit%1").arg(number));
   edit->setGeometry(left, top, width, 21);
-  setColour(edit, QPalette::Base, base);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, base);
+  // Frozen entries and the shown plans must stay readable when disabled.
+  palette.setColor(QPalette::Disabled, QPalette::Text, GrayText);
+  edit->setPalette(palette);
   m_content->track(edit);
   m_edits[number] = edit;
   return edit;

@@ -2,24 +2,68 @@
 #include "form1.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
+#include "problemfile.h"
+
+namespace {
+
+// The dialog property that remembers the file of the last Save, so that the
+// next Save proposes it again.
+constexpr char PreviousSave[] = "previousSave";
+
+} // namespace
+
+// Both dialogs are Qt's own, so that they look and behave alike everywhere.
+// The open dialog takes only an existing file; the save dialog replaces an
+// existing file without asking.
 void TForm1::createFileDialogs()
 {
   OpenDialog1 = new QFileDialog(this);
   OpenDialog1->setObjectName("OpenDialog1");
   OpenDialog1->setModal(true);
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
   SaveDialog1 = new QFileDialog(this);
   SaveDialog1->setObjectName("SaveDialog1");
   SaveDialog1->setModal(true);
+  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
 }
 
+// Writes the texts of Edit1 ... Edit122 to the file chosen in SaveDialog1.
+// A hidden field of the grid is written as "0" when it is empty and as its
+// text otherwise, so that a problem opened and saved again comes out whole.
 void TForm1::Snimi1Click()
 {
+  SaveDialog1->setDefaultSuffix("zd");
+  SaveDialog1->setNameFilter("zd (*.zd)");
+  const QString previous = SaveDialog1->property(PreviousSave).toString();
+  if (!previous.isEmpty())
+    SaveDialog1->selectFile(previous);
+  if (SaveDialog1->exec() != QDialog::Accepted)
+    return;
+  const QString path = SaveDialog1->selectedFiles().value(0);
+  SaveDialog1->setProperty(PreviousSave, path);
+
+  TProblemTexts texts;
+  for (int k = 1; k <= ProblemLineCount; ++k) {
+    const QLineEdit* edit = field(k);
+    const bool placeholder = k > 2 && edit->isHidden() && edit->text().isEmpty();
+    texts[k - 1] = placeholder ? QStringLiteral("0") : edit->text();
+  }
+  WriteProblemFile(path, texts);
 }
 
+// Reads the whole file chosen in OpenDialog1 and only then puts its lines into
+// Edit1 ... Edit122, so that a failed read changes no field.
 void TForm1::otvori1Click()
 {
+  if (OpenDialog1->exec() != QDialog::Accepted)
+    return;
+  const TProblemTexts texts = ReadProblemFile(OpenDialog1->selectedFiles().value(0));
+  for (int k = 1; k <= ProblemLineCount; ++k)
+    field(k)->setText(texts[k - 1]);
 }

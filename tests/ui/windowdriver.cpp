@@ -1,0 +1,153 @@
+#include "windowdriver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <algorithm>
+
+TBoxAnswerer::TBoxAnswerer()
+{
+  QObject::connect(&m_timer, &QTimer::timeout, this, &TBoxAnswerer::answer);
+  m_timer.start(5);
+}
+
+void TBoxAnswerer::answer()
+{
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible())
+    return;
+  boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size())});
+  box->button(QMessageBox::Ok)->click();
+}
+
+TWindowDriver::TWindowDriver() : m_form(std::make_unique<TForm1>())
+{
+  m_form->show();
+  QApplication::setActiveWindow(m_form.get());
+  if (!QTest::qWaitForWindowActive(m_form.get()))
+    qWarning("window did not become active");
+}
+
+QLineEdit* TWindowDriver::edit(int k) const
+{
+  return m_form->findChild<QLineEdit*>(QString("Edit%1").arg(k));
+}
+
+QLabel* TWindowDriver::label(int n) const
+{
+  return m_form->findChild<QLabel*>(QString("Label%1").arg(n));
+}
+
+QPushButton* TWindowDriver::button(int n) const
+{
+  return m_form->findChild<QPushButton*>(QString("Button%1").arg(n));
+}
+
+QAction* TWindowDriver::action(const char* name) const
+{
+  return m_form->findChild<QAction*>(name);
+}
+
+QScrollArea* TWindowDriver::scrollArea() const
+{
+  return qobject_cast<QScrollArea*>(m_form->centralWidget());
+}
+
+void TWindowDriver::type(int k, const QString& text)
+{
+  QTest::keyClicks(edit(k), text);
+}
+
+void TWindowDriver::click(int n)
+{
+  QTest::mouseClick(button(n), Qt::LeftButton);
+}
+
+void TWindowDriver::trigger(const char* name)
+{
+  action(name)->trigger();
+}
+
+void TWindowDriver::tick()
+{
+  QTest::mouseClick(m_form->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+}
+
+void TWindowDriver::pressTab()
+{
+  QTest::keyClick(m_form->focusWidget(), Qt::Key_Tab);
+}
+
+QString TWindowDriver::focus() const
+{
+  const QWidget* focused = m_form->focusWidget();
+  return focused ? focused->objectName() : QString();
+}
+
+void TWindowDriver::settle()
+{
+  QCoreApplication::sendPostedEvents();
+}
+
+void TWindowDriver::enterSizes(const QString& columns, const QString& rows)
+{
+  type(1, columns);
+  type(2, rows);
+  click(1);
+}
+
+void TWindowDriver::typeProblem(const std::vector<std::vector<QString>>& costs,
+                                const std::vector<QString>& capacities, const std::vector<QString>& demands)
+{
+  for (int i = 1; i <= int(costs.size()); ++i) {
+    for (int j = 1; j <= int(costs[i - 1].size()); ++j)
+      type(costCellNumber(i, j), costs[i - 1][j - 1]);
+    type(costCapacityNumber(i), capacities[i - 1]);
+  }
+  for (int j = 1; j <= int(demands.size()); ++j)
+    type(costDemandNumber(j), demands[j - 1]);
+}
+
+QStringList TWindowDriver::visibleControls() const
+{
+  QStringList names;
+  for (const QWidget* control : scrollArea()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!control->isHidden())
+      names << control->objectName();
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<TControlState> TWindowDriver::snapshot() const
+{
+  std::vector<TControlState> states;
+  for (const QWidget* control : scrollArea()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    TControlState state{control->objectName(), !control->isHidden(), control->isEnabled(), {}, false,
+                        control->geometry()};
+    if (const auto* lineEdit = qobject_cast<const QLineEdit*>(control))
+      state.text = lineEdit->text();
+    else if (const auto* caption = qobject_cast<const QLabel*>(control))
+      state.text = caption->text();
+    else if (const auto* pushable = qobject_cast<const QAbstractButton*>(control)) {
+      state.text = pushable->text();
+      state.checked = pushable->isChecked();
+    }
+    states.push_back(state);
+  }
+  return states;
+}
+
+QStringList TWindowDriver::solutionCells(int rows, int columns) const
+{
+  QStringList texts;
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      texts << edit(solutionCellNumber(i, j))->text();
+  return texts;
+}
