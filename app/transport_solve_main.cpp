@@ -1,1 +1,237 @@
-int main() { return 0; }
+// transport-solve: solves a problem file without the window, by the same steps
+// as the window: sizes, entries, the northwest-corner plan and its optimisation.
+//
+//   transport-solve [--json] [--steps] FILE     (FILE "-" reads standard input)
+//
+// Exit codes: 0 solved, 1 problem refused, 2 usage or file error. Errors go to
+// standard error as one line, as the error box would show them.
+
+#include <QString>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "conversion.h"
+#include "entries.h"
+#include "model.h"
+#include "northwest.h"
+#include "optimise.h"
+#include "problemfile.h"
+
+namespace {
+
+constexpr int exitRefused = 1;
+constexpr int exitUsage = 2;
+
+const char usage[] = "Upotreba: transport-solve [--json] [--steps] DATOTEKA\n"
+                     "  DATOTEKA  datoteka zadatka (.zd); \"-\" cita standardni ulaz\n"
+                     "  --json    ispisuje rjesenje kao jedan JSON objekt\n"
+                     "  --steps   prikazuje svaki prolaz optimizacije\n";
+
+struct TOptions {
+  bool json = false;
+  bool steps = false;
+  std::string file;
+};
+
+// The options of the command line, or no value when they do not fit the usage.
+std::optional<TOptions> parseOptions(int argc, char** argv)
+{
+  TOptions options;
+  bool haveFile = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "--json")
+      options.json = true;
+    else if (arg == "--steps")
+      options.steps = true;
+    else if ((arg.size() > 1 && arg[0] == '-') || haveFile)
+      return std::nullopt;
+    else {
+      options.file = arg;
+      haveFile = true;
+    }
+  }
+  if (!haveFile || (options.json && options.steps))
+    return std::nullopt;
+  return options;
+}
+
+TProblemTexts readProblem(const std::string& file)
+{
+  if (file == "-")
+    return ReadProblemStream(STDIN_FILENO);
+  return ReadProblemFile(QString::fromLocal8Bit(file));
+}
+
+// The window's three steps on the texts of a problem file: the sizes, the
+// entries, the initial plan. Raises EConvertError on a refused entry.
+TModel enterProblem(const TProblemTexts& texts)
+{
+  const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
+  const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
+  const TEntries entries = ReadEntries(sizes, textOf);
+  TModel model;
+  model.ColCount = sizes.ColCount;
+  model.RowCount = sizes.RowCount;
+  EnterProblem(model, entries);
+  NorthwestCornerPlan(model);
+  return model;
+}
+
+// The amounts of the problem area, one row a line, right-aligned.
+std::string planText(const TModel& model)
+{
+  size_t width = 1;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      width = std::max(width, IntToStr(model.Cells[i][j].Amount).size());
+  std::string text;
+  for (int i = 1; i <= model.RowCount; ++i) {
+    for (int j = 1; j <= model.ColCount; ++j) {
+      const std::string amount = IntToStr(model.Cells[i][j].Amount);
+      text += std::string(width + 1 - amount.size(), ' ') + amount;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string jsonPlan(const TModel& model)
+{
+  std::string text = "[";
+  for (int i = 1; i <= model.RowCount; ++i) {
+    text += i > 1 ? ",[" : "[";
+    for (int j = 1; j <= model.ColCount; ++j)
+      text += (j > 1 ? "," : "") + IntToStr(model.Cells[i][j].Amount);
+    text += "]";
+  }
+  return text + "]";
+}
+
+// "4 ugla", "6 uglova", "22 ugla": the noun after a count of corners.
+std::string cornersText(int count)
+{
+  const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
+  return IntToStr(count) + (few ? " ugla" : " uglova");
+}
+
+std::string kindText(const TMove& move)
+{
+  switch (move.Kind) {
+  case mkRectangle:
+    return "pravougaonik";
+  case mkLoop4:
+  case mkLoop6:
+  case mkLoop8:
+    return "petlja od " + cornersText(move.CornerCount);
+  case mkExact:
+    return "tacan prolaz, negativni ciklus od " + cornersText(move.CornerCount);
+  }
+  return "potez";
+}
+
+// A corner as (row,column); a corner in the slack of an unbalanced problem
+// names the surplus of its source or the shortage of its destination.
+std::string cornerText(const TCorner& corner)
+{
+  if (corner.Col == 0)
+    return "(" + IntToStr(corner.Row) + ",visak)";
+  if (corner.Row == 0)
+    return "(manjak," + IntToStr(corner.Col) + ")";
+  return "(" + IntToStr(corner.Row) + "," + IntToStr(corner.Col) + ")";
+}
+
+// Walks through the optimisation as it happens: every applied move, the pass
+// at which the loop and rectangle moves run out, and the exact passes after it
+// (which continue the pass count).
+class TStepPrinter : public TPassObserver {
+public:
+  void MoveApplied(const TMove& move) override
+  {
+    if (move.Kind == mkExact && !exactSeen) {
+      printNoMove(move.Pass - 1);
+      exactSeen = true;
+    }
+    std::cout << "Prolaz " << move.Pass << ": " << kindText(move) << ", ulazno polje "
+              << cornerText(move.Corners[0]) << "\n  uglovi:";
+    for (int k = 0; k < move.CornerCount; ++k)
+      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.Corners[k]);
+    std::cout << "\n  vrijednost " << move.Value << ", pomjereno " << move.Theta
+              << ", vrijednost funkcije cilja " << move.CostAfter << '\n';
+  }
+
+  // Closes the walk once OptimisePlan has returned its pass count.
+  void finish(int32_t iterations)
+  {
+    if (exactSeen)
+      std::cout << "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n\n";
+    else {
+      printNoMove(iterations);
+      std::cout << '\n';
+    }
+  }
+
+private:
+  static void printNoMove(int32_t pass)
+  {
+    std::cout << "Prolaz " << pass << ": nijedan potez ne snizava vrijednost funkcije cilja\n";
+  }
+
+  bool exactSeen = false;
+};
+
+int solve(const TOptions& options, const TProblemTexts& texts)
+{
+  TModel model = enterProblem(texts);
+  const TModel initial = model;
+  if (options.json) {
+    const int32_t iterations = OptimisePlan(model);
+    std::cout << "{\"rows\":" << model.RowCount << ",\"columns\":" << model.ColCount
+              << ",\"initial\":" << jsonPlan(initial) << ",\"plan\":" << jsonPlan(model)
+              << ",\"iterations\":" << iterations << ",\"cost\":" << PlanCost(model) << "}\n";
+    return 0;
+  }
+
+  std::cout << "Pocetno rjesenje\n" << planText(initial) << '\n';
+  TStepPrinter printer;
+  const int32_t iterations = OptimisePlan(model, options.steps ? &printer : nullptr);
+  if (options.steps)
+    printer.finish(iterations);
+  std::cout << "Optimalno rjesenje\n" << planText(model) << '\n'
+            << "Broj iteracija : " << iterations << '\n'
+            << "Vrijednost funkcije cilja je: " << PlanCost(model) << '\n';
+  return 0;
+}
+
+void reportError(const std::exception& error)
+{
+  std::cerr << ErrorBoxText(error.what()) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  const std::optional<TOptions> options = parseOptions(argc, argv);
+  if (!options) {
+    std::cerr << usage;
+    return exitUsage;
+  }
+  TProblemTexts texts;
+  try {
+    texts = readProblem(options->file);
+  } catch (const EInOutError& error) {
+    reportError(error);
+    return exitUsage;
+  }
+  try {
+    return solve(*options, texts);
+  } catch (const EConvertError& error) {
+    reportError(error);
+    return exitRefused;
+  }
+}

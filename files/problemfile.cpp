@@ -89,28 +89,35 @@ EInOutError openError(const QByteArray& name, int err)
   return systemError(err);
 }
 
-QByteArray readAll(const QByteArray& name)
+QByteArray readDescriptor(int fd)
 {
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw openError(name, errno);
   QByteArray bytes;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR)
       continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw systemError(err);
-    }
+    if (n < 0)
+      throw systemError(errno);
     if (n == 0)
-      break;
+      return bytes;
     bytes.append(buffer, n);
   }
-  ::close(fd);
-  return bytes;
+}
+
+QByteArray readAll(const QByteArray& name)
+{
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    throw openError(name, errno);
+  try {
+    QByteArray bytes = readDescriptor(fd);
+    ::close(fd);
+    return bytes;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
 }
 
 // Gives up a save: the temporary file goes, the old file stays as it was.
@@ -201,4 +208,9 @@ void WriteProblemFile(const QString& path, const TProblemTexts& texts)
 TProblemTexts ReadProblemFile(const QString& path)
 {
   return DecodeProblemFile(readAll(localName(path)));
+}
+
+TProblemTexts ReadProblemStream(int fd)
+{
+  return DecodeProblemFile(readDescriptor(fd));
 }

@@ -42,3 +42,7 @@ void WriteProblemFile(const QString& path, const TProblemTexts& texts);
 // Reads a whole problem file; raises EInOutError when it cannot be opened or
 // read, and then returns nothing.
 TProblemTexts ReadProblemFile(const QString& path);
+
+// Reads a problem file from an open descriptor (standard input, for one) to
+// its end, like ReadProblemFile; the descriptor stays open.
+TProblemTexts ReadProblemStream(int fd);

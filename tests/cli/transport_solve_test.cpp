@@ -1,0 +1,235 @@
+// Runs the real transport-solve binary on problem files and standard input.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+RunResult run(const QStringList& arguments, const QByteArray& input = {})
+{
+  QProcess process;
+  process.start(QStringLiteral(TRANSPORT_SOLVE), arguments);
+  if (!process.waitForStarted())
+    return {};
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+QString example(const char* name)
+{
+  return QStringLiteral(EXAMPLES_DIR "/") + QString::fromLatin1(name);
+}
+
+// A problem file: 122 lines ended by CR LF, "0" unless given. Lines are
+// numbered from 1 like the fields.
+QByteArray problemFile(const std::map<int, QByteArray>& lines)
+{
+  QByteArray bytes;
+  for (int k = 1; k <= 122; ++k) {
+    const auto it = lines.find(k);
+    bytes += (it != lines.end() ? it->second : QByteArray("0")) + "\r\n";
+  }
+  return bytes;
+}
+
+// The lines of a problem of the given costs (rows of columns), capacities and
+// demands.
+std::map<int, QByteArray> problem(const std::vector<std::vector<int>>& costs, const std::vector<int>& capacities,
+                                  const std::vector<int>& demands)
+{
+  std::map<int, QByteArray> lines{{1, QByteArray::number(qsizetype(costs[0].size()))},
+                                  {2, QByteArray::number(qsizetype(costs.size()))}};
+  for (size_t i = 0; i < costs.size(); ++i) {
+    for (size_t j = 0; j < costs[i].size(); ++j)
+      lines[int(3 + 11 * i + j)] = QByteArray::number(costs[i][j]);
+    lines[int(13 + 11 * i)] = QByteArray::number(capacities[i]);
+  }
+  for (size_t j = 0; j < demands.size(); ++j)
+    lines[int(113 + j)] = QByteArray::number(demands[j]);
+  return lines;
+}
+
+// A 2 x 2 problem whose lines the cases change.
+const std::map<int, QByteArray> small = problem({{1, 2}, {3, 4}}, {5, 5}, {4, 6});
+
+std::map<int, QByteArray> changed(std::map<int, QByteArray> lines, const std::map<int, QByteArray>& changes)
+{
+  for (const auto& [line, text] : changes)
+    lines[line] = text;
+  return lines;
+}
+
+struct Example {
+  const char* file;
+  const char* json;
+};
+
+void PrintTo(const Example& e, std::ostream* os) { *os << e.file; }
+
+class WorkedExample : public testing::TestWithParam<Example> {};
+
+TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
+{
+  const RunResult result = run({QStringLiteral("--json"), example(GetParam().file)});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, std::string(GetParam().json) + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::Values(
+    Example{"loop6-ties.zd",
+            R"({"rows":3,"columns":3,"initial":[[3,0,0],[3,2,0],[0,3,2]],"plan":[[1,0,2],[5,0,0],[0,5,0]],"iterations":2,"cost":36})"},
+    Example{"rectangle.zd",
+            R"({"rows":2,"columns":3,"initial":[[9,0,0],[0,4,3]],"plan":[[6,0,3],[3,4,0]],"iterations":2,"cost":68})"},
+    Example{"exact-passes.zd",
+            R"({"rows":2,"columns":4,"initial":[[2,1,0,0],[0,0,1,1]],"plan":[[2,0,0,1],[0,1,1,0]],"iterations":2,"cost":12})"}));
+
+TEST(TextOutput, ShowsBothPlansTheCountAndTheCost)
+{
+  const RunResult result = run({example("loop6-ties.zd")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Pocetno rjesenje\n"
+            " 3 0 0\n 3 2 0\n 0 3 2\n\n"
+            "Optimalno rjesenje\n"
+            " 1 0 2\n 5 0 0\n 0 5 0\n\n"
+            "Broj iteracija : 2\n"
+            "Vrijednost funkcije cilja je: 36\n");
+}
+
+TEST(TextOutput, AlignsWideNumbersAndNegativeCosts)
+{
+  const RunResult result = run({QStringLiteral("-")}, problemFile(problem({{-3}}, {1000}, {1000})));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("Pocetno rjesenje\n 1000\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: -3000\n"), std::string::npos) << result.out;
+}
+
+TEST(StandardInput, ReadsTheSameProblemAsTheFile)
+{
+  QFile file(example("rectangle.zd"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const RunResult fromFile = run({QStringLiteral("--json"), file.fileName()});
+  const RunResult fromInput = run({QStringLiteral("--json"), QStringLiteral("-")}, file.readAll());
+  EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+}
+
+TEST(Steps, WalksThroughEveryPass)
+{
+  const RunResult result = run({QStringLiteral("--steps"), example("loop6-ties.zd")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("Prolaz 1: petlja od 6 uglova, ulazno polje (1,3)\n"
+                            "  uglovi: +(1,3) -(1,1) +(2,1) -(2,2) +(3,2) -(3,3)\n"
+                            "  vrijednost -9, pomjereno 2, vrijednost funkcije cilja 36\n"
+                            "Prolaz 2: nijedan potez ne snizava vrijednost funkcije cilja\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("Broj iteracija : 2\n"), std::string::npos) << result.out;
+}
+
+TEST(Steps, NamesRectangleMoves)
+{
+  const RunResult result = run({QStringLiteral("--steps"), example("rectangle.zd")});
+  EXPECT_NE(result.out.find("Prolaz 1: pravougaonik, ulazno polje (1,3)\n"
+                            "  uglovi: +(1,3) -(1,1) +(2,1) -(2,3)\n"
+                            "  vrijednost -1, pomjereno 3, vrijednost funkcije cilja 68\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST(Steps, MarksExactPasses)
+{
+  const RunResult result = run({QStringLiteral("--steps"), example("exact-passes.zd")});
+  EXPECT_NE(result.out.find("Prolaz 1: nijedan potez ne snizava vrijednost funkcije cilja\n"
+                            "Prolaz 2: tacan prolaz, negativni ciklus od 4 ugla, ulazno polje "),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("vrijednost funkcije cilja 12\n"
+                            "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"),
+            std::string::npos)
+      << result.out;
+}
+
+struct Refusal {
+  const char* name;
+  std::map<int, QByteArray> lines;
+  const char* shown;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class RefusedProblem : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedProblem, ShowsTheErrorBoxTextAndExits1)
+{
+  for (const char* format : {"", "--json"}) {
+    QStringList arguments{QStringLiteral("-")};
+    if (*format)
+      arguments.prepend(QString::fromLatin1(format));
+    const RunResult result = run(arguments, problemFile(GetParam().lines));
+    EXPECT_EQ(result.exitCode, 1) << format;
+    EXPECT_EQ(result.err, std::string(GetParam().shown) + "\n") << format;
+    EXPECT_EQ(result.out, "") << format;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RefusedProblem, testing::Values(
+    Refusal{"BadSizeText", changed(small, {{1, "2 "}}), "'2 ' is not a valid integer value."},
+    Refusal{"NoColumns", changed(small, {{1, "0"}}), "Broj kolona mora biti od 1 do 10."},
+    Refusal{"ElevenRows", changed(small, {{2, "11"}}), "Broj redova mora biti od 1 do 10."},
+    Refusal{"BadCost", changed(small, {{15, "12a"}}), "'12a' is not a valid integer value."},
+    Refusal{"EmptyCost", changed(small, {{3, ""}}), "'' is not a valid integer value."},
+    Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), "'\xC5\xA1' is not a valid integer value."},
+    Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}), "Kapaciteti i potrebe ne smiju biti negativni."},
+    Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), "Ukupni kapacitet je prevelik."},
+    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+class UsageError : public testing::TestWithParam<QStringList> {};
+
+TEST_P(UsageError, ShowsTheUsageAndExits2)
+{
+  const RunResult result = run(GetParam());
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err.rfind("Upotreba: transport-solve", 0), 0u) << result.err;
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UsageError, testing::Values(
+    QStringList{}, QStringList{QStringLiteral("--json")}, QStringList{QStringLiteral("a.zd"), QStringLiteral("b.zd")},
+    QStringList{QStringLiteral("--verbose"), QStringLiteral("a.zd")},
+    QStringList{QStringLiteral("--json"), QStringLiteral("--steps"), QStringLiteral("a.zd")}));
+
+TEST(FileError, ShowsTheMessageAndExits2)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::pair<QString, std::string> cases[] = {
+      {dir.filePath(QStringLiteral("none.zd")), "File not found.\n"},
+      {dir.filePath(QStringLiteral("none/x.zd")), "Invalid filename.\n"},
+      {dir.path(), "File access denied.\n"}};
+  for (const auto& [path, shown] : cases) {
+    const RunResult result = run({path});
+    EXPECT_EQ(result.exitCode, 2) << shown;
+    EXPECT_EQ(result.err, shown);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+} // namespace
