@@ -1,1 +1,189 @@
-// placeholder replaced below
+// Random problems against LEMON's network simplex and against the literal
+// bounded passes.
+#include <gtest/gtest.h>
+
+#include <lemon/network_simplex.h>
+#include <lemon/smart_graph.h>
+
+#include <limits>
+#include <numeric>
+#include <random>
+
+#include "problem.h"
+#include "reference_passes.h"
+
+namespace {
+
+enum class Balance { Balanced, Surplus, Shortfall };
+
+// Draws problems of 1..10 rows and columns; the problem number picks the
+// balance and the kind of costs, so that every kind comes up often.
+class ProblemSource {
+public:
+  explicit ProblemSource(uint64_t seed) : random(seed) {}
+
+  TProblem next(int number, Balance balance)
+  {
+    TProblem p;
+    const int rows = draw(1, MaxSize);
+    const int cols = draw(1, MaxSize);
+    const int quantity = number % 5 == 0 ? 3 : 40;  // small quantities give ties and degenerate plans
+    p.Capacities.resize(rows);
+    p.Demands.resize(cols);
+    for (int32_t& c : p.Capacities)
+      c = draw(0, quantity);
+    for (int32_t& d : p.Demands)
+      d = draw(0, quantity);
+    balanceTotals(p, balance);
+    p.Costs.assign(rows, std::vector<int32_t>(cols));
+    for (auto& row : p.Costs)
+      for (int32_t& cost : row)
+        cost = drawCost(number % 4);
+    return p;
+  }
+
+private:
+  int32_t draw(int64_t low, int64_t high)
+  {
+    return static_cast<int32_t>(low + static_cast<int64_t>(random() % uint64_t(high - low + 1)));
+  }
+  int32_t drawCost(int kind)
+  {
+    constexpr int32_t big = std::numeric_limits<int32_t>::max();
+    switch (kind) {
+    case 0: return draw(0, 3);                        // many equal values
+    case 1: return draw(-50, 50);                     // negative costs
+    case 2: return draw(int64_t{-big} - 1, big);      // the whole 32-bit range
+    default: return draw(1, 100);
+    }
+  }
+  // Raises the smaller side to match the larger one, then adds a surplus or a
+  // shortfall of 1..20 to one entry.
+  void balanceTotals(TProblem& p, Balance balance)
+  {
+    const int64_t capacity = std::accumulate(p.Capacities.begin(), p.Capacities.end(), int64_t{0});
+    const int64_t demand = std::accumulate(p.Demands.begin(), p.Demands.end(), int64_t{0});
+    if (capacity < demand)
+      p.Capacities[draw(0, int64_t(p.Capacities.size()) - 1)] += static_cast<int32_t>(demand - capacity);
+    else
+      p.Demands[draw(0, int64_t(p.Demands.size()) - 1)] += static_cast<int32_t>(capacity - demand);
+    if (balance == Balance::Surplus)
+      p.Capacities[draw(0, int64_t(p.Capacities.size()) - 1)] += draw(1, 20);
+    else if (balance == Balance::Shortfall)
+      p.Demands[draw(0, int64_t(p.Demands.size()) - 1)] += draw(1, 20);
+  }
+
+  std::mt19937_64 random;
+};
+
+// The least cost of shipping min(total capacity, total demand), by LEMON; a
+// dummy node takes the surplus or supplies the shortfall at cost 0.
+int64_t lemonOptimum(const TProblem& p)
+{
+  using Graph = lemon::SmartDigraph;
+  Graph graph;
+  Graph::ArcMap<long long> cost(graph);
+  Graph::NodeMap<long long> supply(graph);
+  std::vector<Graph::Node> sources, destinations;
+  for (int32_t c : p.Capacities) {
+    sources.push_back(graph.addNode());
+    supply[sources.back()] = c;
+  }
+  for (int32_t d : p.Demands) {
+    destinations.push_back(graph.addNode());
+    supply[destinations.back()] = -d;
+  }
+  for (size_t i = 0; i < sources.size(); ++i)
+    for (size_t j = 0; j < destinations.size(); ++j)
+      cost[graph.addArc(sources[i], destinations[j])] = p.Costs[i][j];
+  const long long surplus = std::accumulate(p.Capacities.begin(), p.Capacities.end(), 0LL) -
+                            std::accumulate(p.Demands.begin(), p.Demands.end(), 0LL);
+  if (surplus != 0) {
+    const Graph::Node dummy = graph.addNode();
+    supply[dummy] = -surplus;
+    for (Graph::Node s : surplus > 0 ? sources : destinations)
+      cost[surplus > 0 ? graph.addArc(s, dummy) : graph.addArc(dummy, s)] = 0;
+  }
+  lemon::NetworkSimplex<Graph, long long, long long> simplex(graph);
+  simplex.costMap(cost).supplyMap(supply);
+  EXPECT_EQ(simplex.run(), simplex.OPTIMAL);
+  return simplex.totalCost<long long>();
+}
+
+void expectFeasible(const TModel& model, const TProblem& p, Balance balance)
+{
+  int64_t shipped = 0;
+  for (int i = 1; i <= model.RowCount; ++i) {
+    int64_t row = 0;
+    for (int j = 1; j <= model.ColCount; ++j) {
+      ASSERT_GE(model.Cells[i][j].Amount, 0);
+      row += model.Cells[i][j].Amount;
+    }
+    ASSERT_TRUE(balance == Balance::Balanced ? row == p.Capacities[i - 1] : row <= p.Capacities[i - 1]) << "row " << i;
+    shipped += row;
+  }
+  for (int j = 1; j <= model.ColCount; ++j) {
+    int64_t col = 0;
+    for (int i = 1; i <= model.RowCount; ++i)
+      col += model.Cells[i][j].Amount;
+    ASSERT_TRUE(balance == Balance::Balanced ? col == p.Demands[j - 1] : col <= p.Demands[j - 1]) << "column " << j;
+  }
+  ASSERT_EQ(shipped, std::min(std::accumulate(p.Capacities.begin(), p.Capacities.end(), int64_t{0}),
+                              std::accumulate(p.Demands.begin(), p.Demands.end(), int64_t{0})));
+}
+
+void expectCostFallsByEveryMove(int64_t startCost, const std::vector<TMove>& moves)
+{
+  int64_t cost = startCost;
+  for (const TMove& move : moves) {
+    ASSERT_LT(move.Value, 0);
+    ASSERT_GE(move.Theta, 1);
+    ASSERT_EQ(move.CostAfter, cost + move.Theta * move.Value);
+    cost = move.CostAfter;
+  }
+}
+
+void expectSameMoves(const std::vector<TMove>& reference, const std::vector<TMove>& moves)
+{
+  ASSERT_LE(reference.size(), moves.size());
+  for (size_t m = 0; m < reference.size(); ++m) {
+    ASSERT_EQ(moves[m].Kind, reference[m].Kind) << "move " << m;
+    ASSERT_EQ(moves[m].Value, reference[m].Value) << "move " << m;
+    ASSERT_EQ(moves[m].Theta, reference[m].Theta) << "move " << m;
+    ASSERT_EQ(moves[m].Pass, reference[m].Pass) << "move " << m;
+    ASSERT_EQ(moves[m].CornerCount, reference[m].CornerCount) << "move " << m;
+    for (int t = 0; t < moves[m].CornerCount; ++t) {
+      ASSERT_EQ(moves[m].Corners[t].Row, reference[m].Corners[t].Row) << "move " << m << " corner " << t;
+      ASSERT_EQ(moves[m].Corners[t].Col, reference[m].Corners[t].Col) << "move " << m << " corner " << t;
+    }
+  }
+  for (size_t m = reference.size(); m < moves.size(); ++m)
+    ASSERT_EQ(moves[m].Kind, mkExact) << "move " << m;
+}
+
+TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
+{
+  ProblemSource source(20240601);
+  constexpr Balance balances[] = {Balance::Balanced, Balance::Surplus, Balance::Shortfall};
+  for (int number = 0; number < 12000; ++number) {
+    const Balance balance = balances[number % 3];
+    const TProblem p = source.next(number, balance);
+    SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x"
+                                    << p.Demands.size());
+    TModel model;
+    setUpProblem(model, p);
+    TModel reference = model;
+    const int64_t startCost = PlanCost(model);
+    TMoveLog log;
+    const int32_t iterations = OptimisePlan(model, &log);
+    ASSERT_EQ(iterations, int32_t(log.Moves.size()) + 1);
+    ASSERT_EQ(PlanCost(model), lemonOptimum(p));
+    expectFeasible(model, p, balance);
+    expectCostFallsByEveryMove(startCost, log.Moves);
+    expectSameMoves(referenceBoundedPasses(reference), log.Moves);
+    if (HasFatalFailure())
+      return;
+  }
+}
+
+}  // namespace
