@@ -1,0 +1,108 @@
+// Feeds arbitrary bytes to the problem-file reader and every line it yields to
+// the integer conversion. Aborts when reading is not stable under writing and
+// reading again, or when the conversion disagrees with a plain reference
+// parser of its grammar.
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "conversion.h"
+#include "problemfile.h"
+
+namespace {
+
+void check(bool condition)
+{
+  if (!condition)
+    abort();
+}
+
+bool isDecimal(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hexValue(char c)
+{
+  return isDecimal(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+// The grammar of the conversion, written out directly: blanks, a sign, then
+// decimal digits within range or a hex prefix with 1..8 significant digits.
+std::optional<int32_t> reference(std::string_view text)
+{
+  size_t k = 0;
+  while (k < text.size() && text[k] == ' ')
+    ++k;
+  bool negative = false;
+  if (k < text.size() && (text[k] == '+' || text[k] == '-'))
+    negative = text[k++] == '-';
+  std::string_view rest = text.substr(k);
+
+  size_t prefix = 0;
+  if (rest.starts_with("0x") || rest.starts_with("0X"))
+    prefix = 2;
+  else if (rest.starts_with("$") || rest.starts_with("x") || rest.starts_with("X"))
+    prefix = 1;
+  if (prefix > 0) {
+    std::string_view digits = rest.substr(prefix);
+    if (digits.empty())
+      return std::nullopt;
+    for (char c : digits)
+      if (!isHex(c))
+        return std::nullopt;
+    while (digits.size() > 1 && digits[0] == '0')
+      digits.remove_prefix(1);
+    if (digits.size() > 8)
+      return std::nullopt;
+    uint64_t value = 0;
+    for (char c : digits)
+      value = value * 16 + uint64_t(hexValue(c));
+    const uint32_t pattern = uint32_t(negative ? (uint64_t{1} << 32) - value : value);
+    return int32_t(pattern);
+  }
+
+  if (rest.empty())
+    return std::nullopt;
+  for (char c : rest)
+    if (!isDecimal(c))
+      return std::nullopt;
+  while (rest.size() > 1 && rest[0] == '0')
+    rest.remove_prefix(1);
+  if (rest.size() > 10)
+    return std::nullopt;
+  int64_t value = 0;
+  for (char c : rest)
+    value = value * 10 + (c - '0');
+  if (negative)
+    value = -value;
+  if (value < INT32_MIN || value > INT32_MAX)
+    return std::nullopt;
+  return int32_t(value);
+}
+
+void checkConversion(std::string_view text)
+{
+  const std::optional<int32_t> value = TryStrToInt(text);
+  check(value == reference(text));
+  if (value)
+    check(TryStrToInt(IntToStr(*value)) == value);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const TProblemTexts texts = DecodeProblemFile(bytes);
+  const QByteArray written = EncodeProblemFile(texts);
+  check(DecodeProblemFile(written) == texts);
+  check(EncodeProblemFile(DecodeProblemFile(written)) == written);
+  check(written.count("\r\n") == ProblemLineCount && written.endsWith("\r\n"));
+
+  for (const QString& text : texts)
+    checkConversion(text.toStdString());
+  checkConversion(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
