@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,15 +33,25 @@ constexpr QPoint OpeningPosition(160, 135);
 constexpr QSize OpeningFrameSize(724, 455);
 
 // "MS Sans Serif" where it is installed, otherwise the installed sans-serif
-// face closest to its widths, so that the captions fit their places.
+// face closest to its widths.
 QString windowFontFamily()
 {
-  const QStringList installed = QFontDatabase::families();
   for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Nimbus Sans", "DejaVu Sans Condensed",
                              "Liberation Sans", "Arial"})
-    if (installed.contains(family))
+    if (QFontDatabase::hasFamily(family))
       return family;
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+// A face that runs wider than "MS Sans Serif" gets its letters drawn closer,
+// so that a caption keeps the width it has there and neighbouring captions
+// do not run into each other.
+QFont fitToWidth(QFont font, const QString& caption, int width)
+{
+  const int natural = QFontMetrics(font).horizontalAdvance(caption);
+  if (natural > width)
+    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(width - natural) / caption.size());
+  return font;
 }
 
 QFont windowFont(int pixelHeight, bool bold = false)
@@ -51,6 +62,16 @@ QFont windowFont(int pixelHeight, bool bold = false)
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   return font;
+}
+
+QFont captionFont()
+{
+  return fitToWidth(windowFont(11), "Broj kolona:", 56);
+}
+
+QFont resultFont()
+{
+  return fitToWidth(windowFont(12, true), "Vrijednost funkcije cilja je:", 151);
 }
 
 QIcon programIcon()
@@ -85,7 +106,7 @@ TForm1::TForm1()
   setObjectName("Form1");
   setWindowTitle("Transportni problem");
   setWindowIcon(programIcon());
-  setFont(windowFont(11));
+  setFont(captionFont());
 
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -147,7 +168,7 @@ void TForm1::createControls()
   QLabel* caption = createLabel(29, 448, 312, "Vrijednost funkcije cilja je:");
   QLabel* value = createLabel(30, 613, 312, QString());
   for (QLabel* result : {caption, value}) {
-    result->setFont(windowFont(12, true));
+    result->setFont(resultFont());
     result->adjustSize();
   }
   setColour(value, QPalette::WindowText, Red);

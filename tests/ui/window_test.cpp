@@ -197,6 +197,7 @@ TEST_F(WindowTest, TenByTenAfterASmallerProblemUsesTheWholeGrids)
 }
 
 struct TSizeCase {
+  const char* name;
   const char* columns;
   const char* rows;
   const char* message;
@@ -231,15 +232,16 @@ TEST_P(RefusedSizeTest, LeavesTheSizeEntryAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RefusedSizeTest,
-    ::testing::Values(TSizeCase{"", "3", "'' is not a valid integer value.", 1},
-                      TSizeCase{"4 ", "3", "'4 ' is not a valid integer value.", 1},
-                      TSizeCase{"x", "y", "'x' is not a valid integer value.", 1},
-                      TSizeCase{"3", "3a", "'3a' is not a valid integer value.", 2},
-                      TSizeCase{"0", "3", "Broj kolona mora biti od 1 do 10.", 1},
-                      TSizeCase{"-1", "3", "Broj kolona mora biti od 1 do 10.", 1},
-                      TSizeCase{"4", "12", "Broj redova mora biti od 1 do 10.", 2},
-                      TSizeCase{"12", "4", "Broj kolona mora biti od 1 do 10.", 1},
-                      TSizeCase{"3", "0", "Broj redova mora biti od 1 do 10.", 2}));
+    ::testing::Values(TSizeCase{"EmptyColumns", "", "3", "'' is not a valid integer value.", 1},
+                      TSizeCase{"TrailingBlank", "4 ", "3", "'4 ' is not a valid integer value.", 1},
+                      TSizeCase{"BothBadOnlyColumnsReported", "x", "y", "'x' is not a valid integer value.", 1},
+                      TSizeCase{"RowsWithALetter", "3", "3a", "'3a' is not a valid integer value.", 2},
+                      TSizeCase{"NoColumns", "0", "3", "Broj kolona mora biti od 1 do 10.", 1},
+                      TSizeCase{"NegativeColumns", "-1", "3", "Broj kolona mora biti od 1 do 10.", 1},
+                      TSizeCase{"TwelveRows", "4", "12", "Broj redova mora biti od 1 do 10.", 2},
+                      TSizeCase{"TwelveColumns", "12", "4", "Broj kolona mora biti od 1 do 10.", 1},
+                      TSizeCase{"NoRows", "3", "0", "Broj redova mora biti od 1 do 10.", 2}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(WindowTest, SizesAreShownAsTyped)
 {
