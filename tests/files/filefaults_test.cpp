@@ -180,6 +180,9 @@ TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
 
 TEST_F(Folder, NoFreeFileHandleIsTooManyOpenFiles)
 {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' run time itself needs free file handles";
+#endif
   const QString old = path(u"old.zd"_s);
   const auto noFiles = [] { limit(RLIMIT_NOFILE, 3); };
   EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), 4);
