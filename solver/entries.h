@@ -41,10 +41,12 @@ struct TEntries {
 
 // Converts the fields of the problem area of the given sizes (1..MaxSize):
 // the costs row by row, then the demands, then the capacities. Then refuses a
-// negative capacity or demand ("Kapaciteti i potrebe ne smiju biti negativni")
-// and a total capacity or demand above 2147483647 ("Ukupni kapacitet je
-// prevelik", "Ukupne potrebe su prevelike"). Raises EConvertError naming the
-// first refused field; changes nothing on refusal.
+// negative demand or capacity, in the same order ("Kapaciteti i potrebe ne
+// smiju biti negativni"), then a total capacity and then a total demand above
+// 2147483647 ("Ukupni kapacitet je prevelik", "Ukupne potrebe su prevelike",
+// naming the field at which the running total passes the limit). Raises
+// EConvertError naming the first refused field; reads no field outside the
+// problem area and changes nothing.
 TEntries ReadEntries(const TSizes& sizes, const TFieldText& textOf);
 
 // Stores accepted entries in the model: ClearCells, then the costs, demands and
