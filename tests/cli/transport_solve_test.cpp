@@ -166,6 +166,16 @@ TEST(Steps, MarksExactPasses)
       << result.out;
 }
 
+// Capacity 20 for a demand of 6: the exact pass moves the unshipped rest,
+// and its cycle runs through the surplus of the sources.
+TEST(Steps, NamesSlackCornersOfAnUnbalancedProblem)
+{
+  const RunResult result = run({QStringLiteral("--steps"), QStringLiteral("-")},
+                               problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})));
+  EXPECT_NE(result.out.find(",visak)"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: 6\n"), std::string::npos) << result.out;
+}
+
 struct Refusal {
   const char* name;
   std::map<int, QByteArray> lines;
