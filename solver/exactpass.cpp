@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "planforest.h"
+
 namespace {
 
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
@@ -13,22 +15,26 @@ constexpr int MaxCycle = MaxNodes;
 // A residual arc. Forward arcs ship more through their corner, backward arcs
 // ship less; Row 0 or Col 0 marks a slack corner.
 struct TArc {
-  int From = 0;
-  int To = 0;
-  int64_t Cost = 0;
-  int64_t Capacity = Unbounded;
-  TCorner Corner;
-  bool Forward = true;
+  int From;
+  int To;
+  int64_t Cost;
+  int64_t Capacity;
+  int Row;  // the corner of the arc
+  int Col;
+  bool Forward;
+
+  TCorner corner() const { return {Row, Col}; }
+  bool isCell() const { return Row != 0 && Col != 0; }
 };
 
 struct TResidual {
   int NodeCount = 0;
   int ArcCount = 0;
-  TArc Arcs[MaxArcs];
+  TArc Arcs[MaxArcs];  // only the first ArcCount are set
 
   void add(int from, int to, int64_t cost, int64_t capacity, TCorner corner, bool forward)
   {
-    Arcs[ArcCount++] = {from, to, cost, capacity, corner, forward};
+    Arcs[ArcCount++] = TArc{from, to, cost, capacity, corner.Row, corner.Col, forward};
   }
 };
 
@@ -105,12 +111,27 @@ struct TCycle {
   int Arcs[MaxCycle];
 };
 
-// Bellman-Ford with every distance starting at 0. A node still relaxed in pass
-// NodeCount lies behind a cycle of the predecessor arcs, and such a cycle is
-// negative. Returns false when a pass relaxes nothing.
-bool findNegativeCycle(const TResidual& net, TCycle& cycle)
+// Starting distances from the potentials of the occupied cells: -u for a
+// source, v for a destination. Any start finds the same negative cycles; this
+// one relaxes nothing when the plan is already the cheapest and its occupied
+// cells connect every row and column, so that check costs a single pass.
+void startDistances(const TModel& model, int64_t (&distance)[MaxNodes])
+{
+  const TPlanForest forest = analysePlan(model, indexPlan(model));
+  for (int i = 1; i <= model.RowCount; ++i)
+    distance[sourceNode(i)] = -forest.RowPotential[i];
+  for (int j = 1; j <= model.ColCount; ++j)
+    distance[destinationNode(model, j)] = forest.ColPotential[j];
+}
+
+// Bellman-Ford from a virtual source that reaches every node at its starting
+// distance. A node still relaxed in pass NodeCount lies behind a cycle of the
+// predecessor arcs, and such a cycle is negative. Returns false when a pass
+// relaxes nothing.
+bool findNegativeCycle(const TModel& model, const TResidual& net, TCycle& cycle)
 {
   int64_t distance[MaxNodes]{};
+  startDistances(model, distance);
   int predecessor[MaxNodes];
   std::fill(predecessor, predecessor + MaxNodes, -1);
   int relaxed = -1;
@@ -146,7 +167,7 @@ void startAtCell(const TResidual& net, TCycle& cycle)
 {
   const auto entering = std::find_if(cycle.Arcs, cycle.Arcs + cycle.Length, [&](int a) {
     const TArc& arc = net.Arcs[a];
-    return arc.Forward && arc.Corner.Row != 0 && arc.Corner.Col != 0;
+    return arc.Forward && arc.isCell();
   });
   std::rotate(cycle.Arcs, entering, cycle.Arcs + cycle.Length);
 }
@@ -160,8 +181,8 @@ int64_t cycleTheta(const TModel& model, const TResidual& net, const TCycle& cycl
     const TArc& arc = net.Arcs[cycle.Arcs[t]];
     if (!arc.Forward)
       theta = std::min(theta, arc.Capacity);
-    else if (arc.Corner.Row != 0 && arc.Corner.Col != 0)
-      theta = std::min(theta, std::numeric_limits<int32_t>::max() - int64_t{model.Cells[arc.Corner.Row][arc.Corner.Col].Amount});
+    else if (arc.isCell())
+      theta = std::min(theta, std::numeric_limits<int32_t>::max() - int64_t{model.Cells[arc.Row][arc.Col].Amount});
   }
   return theta;
 }
@@ -172,7 +193,7 @@ bool ApplyExactMove(TModel& model, TMove* move)
 {
   const TResidual net = residualNetwork(model);
   TCycle cycle;
-  if (!findNegativeCycle(net, cycle))
+  if (!findNegativeCycle(model, net, cycle))
     return false;
   startAtCell(net, cycle);
   int64_t value = 0;
@@ -183,14 +204,14 @@ bool ApplyExactMove(TModel& model, TMove* move)
     return false;  // keeps the passes finite even on amounts no valid problem has
   for (int t = 0; t < cycle.Length; ++t) {
     const TArc& arc = net.Arcs[cycle.Arcs[t]];
-    if (arc.Corner.Row != 0 && arc.Corner.Col != 0)
-      model.Cells[arc.Corner.Row][arc.Corner.Col].Amount += static_cast<int32_t>(arc.Forward ? theta : -theta);
+    if (arc.isCell())
+      model.Cells[arc.Row][arc.Col].Amount += static_cast<int32_t>(arc.Forward ? theta : -theta);
   }
   if (move) {
     move->Kind = mkExact;
     move->CornerCount = cycle.Length;
     for (int t = 0; t < cycle.Length; ++t)
-      move->Corners[t] = net.Arcs[cycle.Arcs[t]].Corner;
+      move->Corners[t] = net.Arcs[cycle.Arcs[t]].corner();
     move->Value = value;
     move->Theta = static_cast<int32_t>(theta);
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "exactpass.h"
+#include "planforest.h"
 #include "planindex.h"
 
 namespace {
@@ -35,27 +36,39 @@ void clearMarks(TModel& model)
       model.Cells[i][j].Mark = 0;
 }
 
-// The loops of the empty cells of one row. The depth-first search of a single
-// cell (i, j) depends on j only where a loop closes in column j and where a
-// column j cuts a branch off, so one search serves the whole row: every loop
-// reaches its cell in the order of that cell's own search.
-struct TRowLoops {
-  TIndexSet HasLoop = 0;     // columns whose cell completes at least one loop
-  TLoop Best[MaxSize + 1];   // per column the first loop of the lowest negative value
+// The move a pass has chosen so far. A move replaces it only when it comes
+// first in scan order among the moves of the lowest value: a strictly lower
+// value, or the same value in the same row but an earlier column (the loops of
+// one row are found column by column interleaved, those of one cell in order).
+struct TChoice {
+  TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
+
+  void consider(const TLoop& loop)
+  {
+    if (loop.Value < Move.Value ||
+        (loop.Value == Move.Value && loop.Rows[0] == Move.Rows[0] && loop.Cols[0] < Move.Cols[0]))
+      Move = loop;
+  }
 };
 
-void searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TRowLoops& loops)
+// The loops of the empty cells of row i. The depth-first search of a single
+// cell (i, j) depends on j only where a loop closes in column j and where a
+// column j cuts a branch off, so one search serves the whole row, and the
+// loops of every cell still come in the order of that cell's own search.
+// Returns the columns whose cell completes at least one loop.
+TIndexSet searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TChoice& choice)
 {
   const TIndexSet emptyCols = plan.EmptyInRow[i];
+  TIndexSet hasLoop = 0;
   TLoop path;
   path.Rows[0] = i;
   const auto offer = [&](int j, TMoveKind kind, int64_t value) {
-    loops.HasLoop |= indexBit(j);
-    if (value < loops.Best[j].Value) {
-      loops.Best[j] = path;
-      loops.Best[j].Kind = kind;
-      loops.Best[j].Cols[0] = j;
-      loops.Best[j].Value = value;
+    hasLoop |= indexBit(j);
+    if (value <= choice.Move.Value) {
+      path.Kind = kind;
+      path.Cols[0] = j;
+      path.Value = value;
+      choice.consider(path);
     }
   };
   forEachIndex(plan.OccupiedInRow[i], [&](int c2) {
@@ -96,18 +109,8 @@ void searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TRowLoop
       });
     });
   });
+  return hasLoop;
 }
-
-// The move a pass has chosen so far; only a strictly lower value replaces it.
-struct TChoice {
-  TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
-
-  void consider(const TLoop& loop)
-  {
-    if (loop.Value < Move.Value)
-      Move = loop;
-  }
-};
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of an empty cell without loops, l
 // the lowest occupied column of row i and k every occupied row of column j.
@@ -128,22 +131,56 @@ void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int 
   });
 }
 
+// Loops of a plan without cycles: a cell's loop is the path from its row to
+// its column when that path has 3, 5 or 7 edges, valued by the potentials. The
+// kind and the corners of a loop are filled in once it is chosen.
+TIndexSet considerForestLoops(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest,
+                              const TReach& reach, int i, TChoice& choice)
+{
+  const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
+  forEachIndex(hasLoop, [&](int j) {
+    const int64_t value = cost(model, i, j) - forest.RowPotential[i] - forest.ColPotential[j];
+    if (value < choice.Move.Value) {
+      TLoop loop;
+      loop.Kind = mkLoop8;
+      loop.Value = value;
+      loop.Rows[0] = i;
+      loop.Cols[0] = j;
+      choice.consider(loop);
+    }
+  });
+  return hasLoop;
+}
+
+// Fills in the kind and the corners of a loop found by considerForestLoops by
+// tracing the path from its column back to its row.
+void traceForestLoop(const TPlanIndex& plan, TLoop& loop)
+{
+  const TRowReach reach = reachFromRow(plan, loop.Rows[0]);
+  const TIndexSet column = indexBit(loop.Cols[0]);
+  loop.Kind = (reach.ColsAt[1] & column) ? mkLoop4 : (reach.ColsAt[2] & column) ? mkLoop6 : mkLoop8;
+  int col = loop.Cols[0];
+  for (int t = loop.sides() - 1; t > 0; --t) {
+    loop.Rows[t] = reach.ColParent[col];
+    col = loop.Cols[t] = reach.RowParent[loop.Rows[t]];
+  }
+}
+
 // Scans every empty cell, rows first, then columns; returns the most negative
 // move (Value 0 when there is none).
 TLoop chooseMove(const TModel& model)
 {
   const TPlanIndex plan = indexPlan(model);
+  const TPlanForest forest = analysePlan(model, plan);
+  const TReach reach = forest.IsForest ? reachFromEveryRow(plan) : TReach{};
   TChoice choice;
   for (int i = 1; i <= model.RowCount; ++i) {
-    TRowLoops loops;
-    searchRowLoops(model, plan, i, loops);
-    forEachIndex(plan.EmptyInRow[i], [&](int j) {
-      if (loops.HasLoop & indexBit(j))
-        choice.consider(loops.Best[j]);
-      else
-        considerRectangles(model, plan, i, j, choice);
-    });
+    const TIndexSet hasLoop = forest.IsForest ? considerForestLoops(model, plan, forest, reach, i, choice)
+                                              : searchRowLoops(model, plan, i, choice);
+    forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(model, plan, i, j, choice); });
   }
+  if (forest.IsForest && choice.Move.Kind != mkRectangle)
+    traceForestLoop(plan, choice.Move);
   return choice.Move;
 }
 

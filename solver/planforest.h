@@ -1,0 +1,38 @@
+#pragma once
+// The occupied cells of a plan seen as a graph whose nodes are the rows and the
+// columns and whose edges are the occupied cells. While that graph has no
+// cycle, an empty cell (i, j) has at most one loop, the path between row i and
+// column j, and its value is Cost(i, j) - u[i] - v[j] for potentials u and v
+// with Cost = u + v on every occupied cell.
+
+#include "planindex.h"
+
+struct TPlanForest {
+  bool IsForest = true;                  // no cycle of occupied cells
+  int64_t RowPotential[MaxSize + 1]{};   // u
+  int64_t ColPotential[MaxSize + 1]{};   // v
+};
+
+// Walks every component from its lowest row, giving that row the potential 0;
+// on a graph with cycles the potentials hold along the edges the walk used.
+TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
+
+// The columns at 1, 3, 5 and 7 edges from row i of a forest plan
+// (ColsAt[0] are the occupied columns of row i itself); with parent links
+// for tracing a path back to row i.
+struct TRowReach {
+  TIndexSet ColsAt[4]{};
+  int RowParent[MaxSize + 1]{};  // the column through which a row was reached
+  int ColParent[MaxSize + 1]{};  // the row through which a column was reached
+};
+
+TRowReach reachFromRow(const TPlanIndex& plan, int i);
+
+// For every row i at once, the columns within 7 edges of row i; walks may turn
+// back, so these hold the columns at 1, 3 and 5 edges too. Branch-free, so
+// that its time does not depend on the plan.
+struct TReach {
+  TIndexSet ColsWithin7[MaxSize + 1]{};
+};
+
+TReach reachFromEveryRow(const TPlanIndex& plan);
