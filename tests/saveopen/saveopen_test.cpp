@@ -32,6 +32,11 @@ void PrintTo(const QString& text, std::ostream* out)
   *out << '"' << text.toStdString() << '"';
 }
 
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+  *out << '"' << bytes.toPercentEncoding(" ").toStdString() << '"';
+}
+
 namespace {
 
 int costField(int i, int j) { return 3 + 11 * (i - 1) + (j - 1); }
@@ -329,6 +334,7 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   EXPECT_EQ(saved.dialogs[0].defaultSuffix, "zd");
   EXPECT_EQ(saved.dialogs[0].nameFilters, QStringList{"zd (*.zd)"});
   EXPECT_TRUE(saved.dialogs[0].options.testFlag(QFileDialog::DontConfirmOverwrite));
+  EXPECT_TRUE(saved.dialogs[0].options.testFlag(QFileDialog::DontUseNativeDialog));
   solve(window);
   const QStringList typedSolution = shownSolution(window);
 
@@ -338,6 +344,7 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   ASSERT_EQ(opened.dialogs.size(), 1);
   EXPECT_EQ(opened.dialogs[0].name, "OpenDialog1");
   EXPECT_EQ(opened.dialogs[0].fileMode, QFileDialog::ExistingFile);
+  EXPECT_TRUE(opened.dialogs[0].options.testFlag(QFileDialog::DontUseNativeDialog));
   window.click(1);
   solve(window);
   const QStringList expected{"1", "0", "2", "5", "0", "0", "0", "5", "0", "2", "36"};
@@ -470,6 +477,8 @@ TEST(SaveOpenTest, NextSaveProposesThePreviousNameAndReplacesWithoutAQuestion)
   TWindow window;
   typeExample(window);
   ASSERT_TRUE(window.save(path).boxes.isEmpty());
+  // A name typed into a cancelled Save is not one that was chosen.
+  ASSERT_TRUE(window.save(dir.filePath("typed.zd"), TFileAnswer::Cancel).boxes.isEmpty());
   window.type(capacityField(1), "30");
 
   // Accepting what the dialog proposes; any question would be a second modal
