@@ -35,12 +35,10 @@ inline TPlanIndex indexPlan(const TModel& model)
   for (int i = 1; i <= model.RowCount; ++i)
     for (int j = 1; j <= model.ColCount; ++j) {
       const int32_t amount = model.Cells[i][j].Amount;
-      if (amount > 0) {
-        index.OccupiedInRow[i] |= indexBit(j);
-        index.OccupiedInCol[j] |= indexBit(i);
-      } else if (amount == 0) {
-        index.EmptyInRow[i] |= indexBit(j);
-      }
+      const TIndexSet occupied = amount > 0;  // branch-free: amounts follow no pattern
+      index.OccupiedInRow[i] |= occupied << j;
+      index.OccupiedInCol[j] |= occupied << i;
+      index.EmptyInRow[i] |= TIndexSet{amount == 0} << j;
     }
   return index;
 }
