@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -188,8 +189,10 @@ public:
         control.text = edit->text();
       else if (const auto* label = qobject_cast<const QLabel*>(widget))
         control.text = label->text();
-      else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        control = {name, widget->isHidden(), widget->isEnabled(), button->text(), button->isChecked(), widget->pos()};
+      else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        control.text = button->text();
+        control.checked = button->isChecked();
+      }
       controls.append(control);
     }
     std::sort(controls.begin(), controls.end(),
