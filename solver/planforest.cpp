@@ -5,13 +5,6 @@
 
 namespace {
 
-// One node of the walk: a row or a column and the node it was reached from.
-struct TStep {
-  bool IsRow;
-  int Index;
-  int Parent;
-};
-
 // Row or column sets of every row, 16 bits each and padded to a whole number
 // of vector lanes.
 constexpr int Lanes = 16;
@@ -36,34 +29,39 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   TPlanForest forest;
   TIndexSet rowsSeen = 0;
   TIndexSet colsSeen = 0;
-  TStep stack[2 * MaxSize];
+  int rowParent[MaxSize + 1];  // the column a row was reached from
+  int colParent[MaxSize + 1];  // the row a column was reached from
   for (int root = 1; root <= model.RowCount; ++root) {
     if (rowsSeen & indexBit(root))
       continue;
     rowsSeen |= indexBit(root);
-    int depth = 0;
-    stack[depth++] = {true, root, 0};
-    while (depth > 0) {
-      const TStep step = stack[--depth];
-      if (step.IsRow) {
-        const int r = step.Index;
-        const TIndexSet next = plan.OccupiedInRow[r] & ~indexBit(step.Parent);
-        forest.IsForest = forest.IsForest && (next & colsSeen) == 0;
-        forEachIndex(next & ~colsSeen, [&](int c) {
+    rowParent[root] = 0;
+    TIndexSet rows = indexBit(root);
+    while (rows != 0) {
+      TIndexSet cols = 0;
+      forEachIndex(rows, [&](int r) {
+        const TIndexSet next = plan.OccupiedInRow[r] & ~indexBit(rowParent[r]);
+        forest.IsForest = forest.IsForest && (next & (colsSeen | cols)) == 0;
+        const TIndexSet fresh = next & ~(colsSeen | cols);
+        forEachIndex(fresh, [&](int c) {
           forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
-          stack[depth++] = {false, c, r};
+          colParent[c] = r;
         });
-        colsSeen |= next;
-      } else {
-        const int c = step.Index;
-        const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(step.Parent);
-        forest.IsForest = forest.IsForest && (next & rowsSeen) == 0;
-        forEachIndex(next & ~rowsSeen, [&](int r) {
+        cols |= fresh;
+      });
+      colsSeen |= cols;
+      rows = 0;
+      forEachIndex(cols, [&](int c) {
+        const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(colParent[c]);
+        forest.IsForest = forest.IsForest && (next & (rowsSeen | rows)) == 0;
+        const TIndexSet fresh = next & ~(rowsSeen | rows);
+        forEachIndex(fresh, [&](int r) {
           forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
-          stack[depth++] = {true, r, c};
+          rowParent[r] = c;
         });
-        rowsSeen |= next;
-      }
+        rows |= fresh;
+      });
+      rowsSeen |= rows;
     }
   }
   return forest;

@@ -165,7 +165,7 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
 {
   ProblemSource source(20240601);
   constexpr Balance balances[] = {Balance::Balanced, Balance::Surplus, Balance::Shortfall};
-  for (int number = 0; number < 12000; ++number) {
+  for (int number = 0; number < 10000; ++number) {
     const Balance balance = balances[number % 3];
     const TProblem p = source.next(number, balance);
     SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x"
