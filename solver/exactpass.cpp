@@ -112,9 +112,9 @@ struct TCycle {
 };
 
 // Starting distances from the potentials of the occupied cells: -u for a
-// source, v for a destination. Any start finds the same negative cycles; this
-// one relaxes nothing when the plan is already the cheapest and its occupied
-// cells connect every row and column, so that check costs a single pass.
+// source, v for a destination. Any start reveals a negative cycle when there is
+// one; this one relaxes nothing when the plan is already the cheapest and its
+// occupied cells connect every row and column, so that check takes one pass.
 void startDistances(const TModel& model, int64_t (&distance)[MaxNodes])
 {
   const TPlanForest forest = analysePlan(model, indexPlan(model));
@@ -124,41 +124,60 @@ void startDistances(const TModel& model, int64_t (&distance)[MaxNodes])
     distance[destinationNode(model, j)] = forest.ColPotential[j];
 }
 
+// Follows the predecessor arcs back from every node in turn; returns a node on
+// a cycle of them, or -1 when they form none.
+int predecessorCycle(const TResidual& net, const int (&predecessor)[MaxNodes])
+{
+  int walkOf[MaxNodes];  // the start whose walk reached the node first
+  std::fill(walkOf, walkOf + MaxNodes, -1);
+  for (int start = 0; start < net.NodeCount; ++start) {
+    int at = start;
+    while (at >= 0 && walkOf[at] < 0) {
+      walkOf[at] = start;
+      at = predecessor[at] < 0 ? -1 : net.Arcs[predecessor[at]].From;
+    }
+    if (at >= 0 && walkOf[at] == start)
+      return at;
+  }
+  return -1;
+}
+
 // Bellman-Ford from a virtual source that reaches every node at its starting
-// distance. A node still relaxed in pass NodeCount lies behind a cycle of the
-// predecessor arcs, and such a cycle is negative. Returns false when a pass
-// relaxes nothing.
+// distance, arcs in their fixed order. After every pass that relaxes an arc the
+// predecessor arcs are checked for a cycle; such a cycle is always negative,
+// and one is there at the latest after NodeCount passes when the network has a
+// negative cycle. Returns false when a pass relaxes nothing.
 bool findNegativeCycle(const TModel& model, const TResidual& net, TCycle& cycle)
 {
   int64_t distance[MaxNodes]{};
   startDistances(model, distance);
   int predecessor[MaxNodes];
   std::fill(predecessor, predecessor + MaxNodes, -1);
-  int relaxed = -1;
   for (int pass = 1; pass <= net.NodeCount; ++pass) {
-    relaxed = -1;
+    bool relaxed = false;
     for (int a = 0; a < net.ArcCount; ++a) {
       const TArc& arc = net.Arcs[a];
       if (distance[arc.From] + arc.Cost < distance[arc.To]) {
         distance[arc.To] = distance[arc.From] + arc.Cost;
         predecessor[arc.To] = a;
-        relaxed = arc.To;
+        relaxed = true;
       }
     }
-    if (relaxed < 0)
+    if (!relaxed)
       return false;
+    const int node = predecessorCycle(net, predecessor);
+    if (node >= 0) {
+      cycle.Length = 0;
+      int at = node;
+      do {
+        cycle.Arcs[cycle.Length++] = predecessor[at];
+        at = net.Arcs[predecessor[at]].From;
+      } while (at != node);
+      std::reverse(cycle.Arcs, cycle.Arcs + cycle.Length);
+      return true;
+    }
   }
-  int node = relaxed;
-  for (int step = 0; step < net.NodeCount; ++step)
-    node = net.Arcs[predecessor[node]].From;
-  cycle.Length = 0;
-  int at = node;
-  do {
-    cycle.Arcs[cycle.Length++] = predecessor[at];
-    at = net.Arcs[predecessor[at]].From;
-  } while (at != node);
-  std::reverse(cycle.Arcs, cycle.Arcs + cycle.Length);
-  return true;
+  return false;
 }
 
 // Turns the cycle so that it starts with its first arc into a real cell, the

@@ -131,11 +131,12 @@ void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int 
   });
 }
 
-// Loops of a plan without cycles: a cell's loop is the path from its row to
-// its column when that path has 3, 5 or 7 edges, valued by the potentials. The
-// kind and the corners of a loop are filled in once it is chosen.
-TIndexSet considerForestLoops(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest,
-                              const TReach& reach, int i, TChoice& choice)
+// Loops of a row whose loops can use tree edges only: a cell's loop is the
+// tree path from its row to its column when that path has 3, 5 or 7 edges,
+// valued by the potentials. The kind and the corners of a loop are filled in
+// once it is chosen.
+TIndexSet considerTreeLoops(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest,
+                            const TReach& reach, int i, TChoice& choice)
 {
   const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
   forEachIndex(hasLoop, [&](int j) {
@@ -152,9 +153,9 @@ TIndexSet considerForestLoops(const TModel& model, const TPlanIndex& plan, const
   return hasLoop;
 }
 
-// Fills in the kind and the corners of a loop found by considerForestLoops by
+// Fills in the kind and the corners of a loop found by considerTreeLoops by
 // tracing the path from its column back to its row.
-void traceForestLoop(const TPlanIndex& plan, TLoop& loop)
+void traceTreeLoop(const TPlanIndex& plan, TLoop& loop)
 {
   const TRowReach reach = reachFromRow(plan, loop.Rows[0]);
   const TIndexSet column = indexBit(loop.Cols[0]);
@@ -172,15 +173,17 @@ TLoop chooseMove(const TModel& model)
 {
   const TPlanIndex plan = indexPlan(model);
   const TPlanForest forest = analysePlan(model, plan);
-  const TReach reach = forest.IsForest ? reachFromEveryRow(plan) : TReach{};
+  const TReach reach = reachFromEveryRow(plan);
+  // A row none of whose loops can reach an occupied cell outside the trees.
+  const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
   TChoice choice;
   for (int i = 1; i <= model.RowCount; ++i) {
-    const TIndexSet hasLoop = forest.IsForest ? considerForestLoops(model, plan, forest, reach, i, choice)
-                                              : searchRowLoops(model, plan, i, choice);
+    const TIndexSet hasLoop = treeRow(i) ? considerTreeLoops(model, plan, forest, reach, i, choice)
+                                         : searchRowLoops(model, plan, i, choice);
     forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(model, plan, i, j, choice); });
   }
-  if (forest.IsForest && choice.Move.Kind != mkRectangle)
-    traceForestLoop(plan, choice.Move);
+  if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
+    traceTreeLoop(plan, choice.Move);
   return choice.Move;
 }
 

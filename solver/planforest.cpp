@@ -41,7 +41,8 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       TIndexSet cols = 0;
       forEachIndex(rows, [&](int r) {
         const TIndexSet next = plan.OccupiedInRow[r] & ~indexBit(rowParent[r]);
-        forest.IsForest = forest.IsForest && (next & (colsSeen | cols)) == 0;
+        if (next & (colsSeen | cols))
+          forest.CycleRows |= indexBit(r);
         const TIndexSet fresh = next & ~(colsSeen | cols);
         forEachIndex(fresh, [&](int c) {
           forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
@@ -53,7 +54,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       rows = 0;
       forEachIndex(cols, [&](int c) {
         const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(colParent[c]);
-        forest.IsForest = forest.IsForest && (next & (rowsSeen | rows)) == 0;
+        forest.CycleRows |= next & (rowsSeen | rows);
         const TIndexSet fresh = next & ~(rowsSeen | rows);
         forEachIndex(fresh, [&](int r) {
           forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
@@ -106,6 +107,7 @@ TReach reachFromEveryRow(const TPlanIndex& plan)
   TLaneSets cols7;
   spread(rows6, plan.OccupiedInRow, cols7);
   TReach reach;
+  std::copy(rows6, rows6 + MaxSize + 1, reach.RowsWithin6);
   std::copy(cols7, cols7 + MaxSize + 1, reach.ColsWithin7);
   return reach;
 }

@@ -1,20 +1,23 @@
 #pragma once
 // The occupied cells of a plan seen as a graph whose nodes are the rows and the
-// columns and whose edges are the occupied cells. While that graph has no
-// cycle, an empty cell (i, j) has at most one loop, the path between row i and
+// columns and whose edges are the occupied cells. A breadth-first walk spans
+// each component by a tree. Where the loops of a row can use tree edges only,
+// an empty cell (i, j) has at most one loop, the tree path between row i and
 // column j, and its value is Cost(i, j) - u[i] - v[j] for potentials u and v
-// with Cost = u + v on every occupied cell.
+// with Cost = u + v on every tree edge.
 
 #include "planindex.h"
 
 struct TPlanForest {
-  bool IsForest = true;                  // no cycle of occupied cells
+  TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees
   int64_t RowPotential[MaxSize + 1]{};   // u
   int64_t ColPotential[MaxSize + 1]{};   // v
+
+  bool isForest() const { return CycleRows == 0; }
 };
 
-// Walks every component from its lowest row, giving that row the potential 0;
-// on a graph with cycles the potentials hold along the edges the walk used.
+// Walks every component breadth first from its lowest row, giving that row
+// the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 
 // The columns at 1, 3, 5 and 7 edges from row i of a forest plan
@@ -28,10 +31,11 @@ struct TRowReach {
 
 TRowReach reachFromRow(const TPlanIndex& plan, int i);
 
-// For every row i at once, the columns within 7 edges of row i; walks may turn
-// back, so these hold the columns at 1, 3 and 5 edges too. Branch-free, so
-// that its time does not depend on the plan.
+// For every row i at once, the rows within 6 and the columns within 7 edges of
+// row i; walks may turn back, so these hold the nearer ones of the same kind
+// too. Branch-free, so that its time does not depend on the plan.
 struct TReach {
+  TIndexSet RowsWithin6[MaxSize + 1]{};
   TIndexSet ColsWithin7[MaxSize + 1]{};
 };
 
