@@ -12,6 +12,8 @@ void TContentArea::track(QWidget* child)
 bool TContentArea::eventFilter(QObject* watched, QEvent* event)
 {
   switch (event->type()) {
+  case QEvent::Show:
+  case QEvent::Hide:
   case QEvent::ShowToParent:
   case QEvent::HideToParent:
   case QEvent::Move:

@@ -97,6 +97,11 @@ TEST_F(WindowTest, OpensInTheSizeEntry)
   window.settle();
   EXPECT_FALSE(window.scrollArea()->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(window.scrollArea()->verticalScrollBar()->isVisible());
+  form.resize(400, 300);
+  window.settle();
+  EXPECT_TRUE(window.scrollArea()->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(window.scrollArea()->verticalScrollBar()->isVisible());
+  form.resize(724, 455);
 
   QStringList bar;
   for (const QAction* item : form.menuBar()->actions())
