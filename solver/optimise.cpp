@@ -1,3 +1,10 @@
+// How a bounded pass finds its move quickly without changing which move it
+// finds. The plan's occupied cells are indexed as bit sets of rows and columns
+// once per pass. For a row whose loops cannot reach a cycle of occupied cells,
+// every loop is a path of the spanning trees, so one set operation per row
+// tells which cells have a loop and potentials give their values; only the
+// chosen loop is traced. Rows near a cycle run the depth-first loop search,
+// once for the whole row. Ties go to the first move in scan order either way.
 #include "optimise.h"
 
 #include <algorithm>
