@@ -1,7 +1,6 @@
 #include "form1.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>

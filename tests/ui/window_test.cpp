@@ -94,6 +94,7 @@ TEST_F(WindowTest, OpensInTheSizeEntry)
   EXPECT_EQ(window.label(2)->text(), "Unesite broj redova");
   EXPECT_EQ(window.label(27)->text(), QString::fromUtf8("Pocetno rješenje"));
   EXPECT_EQ(form.findChild<QCheckBox*>("CheckBox1")->text(), QString::fromUtf8("Prikazi pocetno rješenje"));
+  EXPECT_FALSE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
   window.settle();
   EXPECT_FALSE(window.scrollArea()->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(window.scrollArea()->verticalScrollBar()->isVisible());
@@ -347,7 +348,8 @@ TEST_P(RefusedEntryTest, ChangesNothing)
 {
   const TEntryCase& entry = GetParam();
   enterNorthwestExample(true);
-  window.edit(entry.field)->setText(entry.text);
+  window.edit(entry.field)->clear();
+  window.type(entry.field, entry.text);
   const auto before = window.snapshot();
   const TModel model = window.form().model();
   TBoxAnswerer answerer;
@@ -362,7 +364,8 @@ TEST_P(RefusedEntryTest, ChangesNothing)
   EXPECT_TRUE(window.button(3)->isHidden());
 
   // The corrected entry is taken.
-  window.edit(entry.field)->setText("5");
+  window.edit(entry.field)->clear();
+  window.type(entry.field, "5");
   window.click(2);
   EXPECT_FALSE(window.button(3)->isHidden());
 }
