@@ -174,11 +174,10 @@ void traceTreeLoop(const TPlanIndex& plan, TLoop& loop)
   }
 }
 
-// Scans every empty cell, rows first, then columns; returns the most negative
-// move (Value 0 when there is none).
-TLoop chooseMove(const TModel& model)
+// Scans every empty cell of the indexed plan, rows first, then columns;
+// returns the most negative move (Value 0 when there is none).
+TLoop chooseMove(const TModel& model, const TPlanIndex& plan)
 {
-  const TPlanIndex plan = indexPlan(model);
   const TPlanForest forest = analysePlan(model, plan);
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
@@ -197,8 +196,8 @@ TLoop chooseMove(const TModel& model)
 // Shifts the least amount of the minus corners around the loop: the entering
 // cell gets it, minus corners lose it, plus corners gain it. Returns the amount
 // shifted; 0 (nothing changed) only when a plus corner could not hold it, which
-// takes amounts no valid problem has.
-int32_t applyMove(TModel& model, const TLoop& loop)
+// takes amounts no valid problem has. Keeps the index up to date.
+int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
 {
   int64_t theta = std::numeric_limits<int32_t>::max();
   for (int t = 1; t < loop.cornerCount(); ++t) {
@@ -209,9 +208,11 @@ int32_t applyMove(TModel& model, const TLoop& loop)
   if (theta <= 0)
     return 0;
   model.Cells[loop.Rows[0]][loop.Cols[0]].Amount = static_cast<int32_t>(theta);
+  reindexCell(plan, model, loop.Rows[0], loop.Cols[0]);
   for (int t = 1; t < loop.cornerCount(); ++t) {
     const TCorner c = loop.corner(t);
     model.Cells[c.Row][c.Col].Amount += static_cast<int32_t>(t % 2 ? -theta : theta);
+    reindexCell(plan, model, c.Row, c.Col);
   }
   return static_cast<int32_t>(theta);
 }
@@ -236,13 +237,14 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
 {
   int32_t IterationCount = 0;
   clearMarks(model);
+  TPlanIndex plan = indexPlan(model);
   for (;;) {
     clearMarks(model);
     ++IterationCount;
-    const TLoop move = chooseMove(model);
+    const TLoop move = chooseMove(model, plan);
     if (move.Value >= 0)
       break;
-    const int32_t theta = applyMove(model, move);
+    const int32_t theta = applyMove(model, plan, move);
     if (theta == 0)
       break;
     if constexpr (Report)

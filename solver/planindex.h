@@ -1,6 +1,6 @@
 #pragma once
-// Bit sets of the occupied and empty cells of a plan, rebuilt at the start of
-// every pass so that the scans visit only the cells they can use, still in
+// Bit sets of the occupied and empty cells of a plan, kept up to date from
+// pass to pass so that the scans visit only the cells they can use, still in
 // ascending index order.
 
 #include <bit>
@@ -28,17 +28,22 @@ struct TPlanIndex {
   TIndexSet OccupiedInCol[MaxSize + 1]{};  // rows i with (i, j) occupied
 };
 
+// Brings the index up to date with the amount of cell (i, j).
+inline void reindexCell(TPlanIndex& index, const TModel& model, int i, int j)
+{
+  const int32_t amount = model.Cells[i][j].Amount;
+  const TIndexSet occupied = amount > 0;  // branch-free: amounts follow no pattern
+  index.OccupiedInRow[i] = (index.OccupiedInRow[i] & ~indexBit(j)) | occupied << j;
+  index.OccupiedInCol[j] = (index.OccupiedInCol[j] & ~indexBit(i)) | occupied << i;
+  index.EmptyInRow[i] = (index.EmptyInRow[i] & ~indexBit(j)) | TIndexSet{amount == 0} << j;
+}
+
 // Indexes the problem area of the model's current plan.
 inline TPlanIndex indexPlan(const TModel& model)
 {
   TPlanIndex index;
   for (int i = 1; i <= model.RowCount; ++i)
-    for (int j = 1; j <= model.ColCount; ++j) {
-      const int32_t amount = model.Cells[i][j].Amount;
-      const TIndexSet occupied = amount > 0;  // branch-free: amounts follow no pattern
-      index.OccupiedInRow[i] |= occupied << j;
-      index.OccupiedInCol[j] |= occupied << i;
-      index.EmptyInRow[i] |= TIndexSet{amount == 0} << j;
-    }
+    for (int j = 1; j <= model.ColCount; ++j)
+      reindexCell(index, model, i, j);
   return index;
 }
