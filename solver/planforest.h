@@ -12,17 +12,15 @@ struct TPlanForest {
   TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees
   int64_t RowPotential[MaxSize + 1]{};   // u
   int64_t ColPotential[MaxSize + 1]{};   // v
-
-  bool isForest() const { return CycleRows == 0; }
 };
 
 // Walks every component breadth first from its lowest row, giving that row
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 
-// The columns at 1, 3, 5 and 7 edges from row i of a forest plan
-// (ColsAt[0] are the occupied columns of row i itself); with parent links
-// for tracing a path back to row i.
+// The columns first reached at 1, 3, 5 and 7 edges from row i, breadth first
+// (ColsAt[0] are the occupied columns of row i itself), with parent links for
+// tracing a path back to row i; on a tree row these are the loops' paths.
 struct TRowReach {
   TIndexSet ColsAt[4]{};
   int RowParent[MaxSize + 1]{};  // the column through which a row was reached
