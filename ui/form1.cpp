@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <limits>
+
 #include "contentarea.h"
 #include "conversion.h"
 #include "entries.h"
@@ -231,6 +233,7 @@ QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QC
   auto* edit = new QLineEdit(m_content);
   edit->setObjectName(QString("Edit%1").arg(number));
   edit->setGeometry(left, top, width, 21);
+  edit->setMaxLength(std::numeric_limits<int>::max());  // a field takes texts of any length
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, base);
   // Frozen entries and the shown plans must stay readable when disabled.

@@ -405,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
         TOpenCase{"LoneCarriageReturnLeftOut", "1\r2\r\n3\r\r\n", padded({"12", "3"}, "")},
         TOpenCase{"LinesAfterTheLastIgnored", joined(Lines) + "extra\r\nmore\r\n", Lines},
         TOpenCase{"CtrlZEndsTheFile", "5\r\n6\r\n7\x1a" "8\r\n9\r\n", padded({"5", "6", "7"}, "")},
-        TOpenCase{"LastLineWithoutEnd", "5\r\n6", padded({"5", "6"}, "")}),
+        TOpenCase{"LastLineWithoutEnd", "5\r\n6", padded({"5", "6"}, "")},
+        TOpenCase{"LongLineKeptWhole", QByteArray(40000, '7') + "\r\n", padded({QString(40000, '7')}, "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Open and Save in the steps of the window -------------------------------
