@@ -20,7 +20,8 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core)
+# Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev)
 
 # Configures and builds one preset of CMakePresets.json.
