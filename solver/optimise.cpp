@@ -235,11 +235,12 @@ TMove describe(const TLoop& loop, int32_t pass, int32_t theta, const TModel& mod
 template <bool Report>
 int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
 {
-  int32_t IterationCount = 0;
+  // Nothing sets a Mark, so clearing them once keeps them 0 at the start of
+  // every pass.
   clearMarks(model);
+  int32_t IterationCount = 0;
   TPlanIndex plan = indexPlan(model);
   for (;;) {
-    clearMarks(model);
     ++IterationCount;
     const TLoop move = chooseMove(model, plan);
     if (move.Value >= 0)
@@ -252,7 +253,6 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   }
   TMove exact;
   while (ApplyExactMove(model, Report ? &exact : nullptr)) {
-    clearMarks(model);
     ++IterationCount;
     if constexpr (Report) {
       exact.Pass = IterationCount;

@@ -1,25 +1,21 @@
 #include "planforest.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
-// Row or column sets of every row, 16 bits each and padded to a whole number
-// of vector lanes.
+// Row or column sets of every row, 16 bits each, one vector lane per row.
 constexpr int Lanes = 16;
-using TLaneSets = uint16_t[Lanes];
+typedef uint16_t TLaneSets __attribute__((vector_size(2 * Lanes)));
 
-// to[i] = union of adjacent[k] over every k in from[i]; written over fixed
-// bounds, inner loop across i, so that it vectorises.
+// to[i] = union of adjacent[k] over every k in from[i], for all rows at once.
 template <typename TAdjacent>
 void spread(const TLaneSets& from, const TAdjacent& adjacent, TLaneSets& to)
 {
-  uint16_t result[Lanes]{};
-  for (int k = 1; k <= MaxSize; ++k)
-    for (int i = 0; i < Lanes; ++i)
-      result[i] |= static_cast<uint16_t>(adjacent[k] & (0u - ((from[i] >> k) & 1u)));
-  std::copy(result, result + Lanes, to);
+  TLaneSets result{};
+  for (int k = 1; k <= MaxSize; ++k) {
+    const TLaneSets member = (from >> k) & 1;
+    result |= (0 - member) & static_cast<uint16_t>(adjacent[k]);
+  }
+  to = result;
 }
 
 }  // namespace
@@ -97,17 +93,23 @@ TRowReach reachFromRow(const TPlanIndex& plan, int i)
 TReach reachFromEveryRow(const TPlanIndex& plan)
 {
   TLaneSets cols{};
-  std::copy(std::begin(plan.OccupiedInRow), std::end(plan.OccupiedInRow), cols);
+  for (int i = 1; i <= MaxSize; ++i)
+    cols[i] = static_cast<uint16_t>(plan.OccupiedInRow[i]);
   TLaneSets rows2;  // rows within 2 edges of each row
   spread(cols, plan.OccupiedInCol, rows2);
+  uint16_t rows2Sets[Lanes];
+  for (int i = 0; i < Lanes; ++i)
+    rows2Sets[i] = rows2[i];
   TLaneSets rows4;
-  spread(rows2, rows2, rows4);
+  spread(rows2, rows2Sets, rows4);
   TLaneSets rows6;
-  spread(rows4, rows2, rows6);
+  spread(rows4, rows2Sets, rows6);
   TLaneSets cols7;
   spread(rows6, plan.OccupiedInRow, cols7);
   TReach reach;
-  std::copy(rows6, rows6 + MaxSize + 1, reach.RowsWithin6);
-  std::copy(cols7, cols7 + MaxSize + 1, reach.ColsWithin7);
+  for (int i = 0; i <= MaxSize; ++i) {
+    reach.RowsWithin6[i] = rows6[i];
+    reach.ColsWithin7[i] = cols7[i];
+  }
   return reach;
 }
