@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "problemfile.h"
+#include "testfiles.h"
 #include "textprinter.h"
 
 namespace {
@@ -31,26 +32,13 @@ TProblemTexts someTexts()
   return texts;
 }
 
-QByteArray contentsOf(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // A folder with the file "old.zd" and the subfolder "sub".
 class Folder : public testing::Test {
 protected:
   void SetUp() override
   {
     ASSERT_TRUE(dir.isValid());
-    writeFile(path(u"old.zd"_s), oldContents);
+    writeBytes(path(u"old.zd"_s), oldContents);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
   }
 
@@ -109,7 +97,7 @@ TEST_P(WriteFault, RaisesItsCodeAndWritesNothing)
   expectFault([&] { WriteProblemFile(path(GetParam().file), someTexts()); }, GetParam().code);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
   EXPECT_TRUE(QDir(path(u"sub"_s)).isEmpty());
-  EXPECT_EQ(contentsOf(path(u"old.zd"_s)), oldContents);
+  EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WriteFault, testing::Values(
@@ -124,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(All, WriteFault, testing::Values(
 TEST(WriteFault, KernelFilesAreAccessDenied)
 {
   const QString version = u"/proc/version"_s;
-  const QByteArray before = contentsOf(version);
+  const QByteArray before = readBytes(version);
   expectFault([&] { WriteProblemFile(version, someTexts()); }, 5);
-  EXPECT_EQ(contentsOf(version), before);
+  EXPECT_EQ(readBytes(version), before);
 
   expectFault([&] { WriteProblemFile(u"/proc/problem.zd"_s, someTexts()); }, 5);
   EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
@@ -174,7 +162,7 @@ TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
       },
       [&] { WriteProblemFile(old, someTexts()); });
   EXPECT_EQ(code, 101);
-  EXPECT_EQ(contentsOf(old), oldContents);
+  EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
 }
 
@@ -187,7 +175,7 @@ TEST_F(Folder, NoFreeFileHandleIsTooManyOpenFiles)
   const auto noFiles = [] { limit(RLIMIT_NOFILE, 3); };
   EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), 4);
   EXPECT_EQ(codeInChild(noFiles, [&] { WriteProblemFile(old, someTexts()); }), 4);
-  EXPECT_EQ(contentsOf(old), oldContents);
+  EXPECT_EQ(readBytes(old), oldContents);
 }
 
 // Permissions bind only a user without root's override, so the child gives up
@@ -196,7 +184,7 @@ TEST_F(Folder, PermissionsRefuseAccess)
 {
   const QString old = path(u"old.zd"_s);
   const QString secret = path(u"secret.zd"_s);
-  writeFile(secret, "3\r\n");
+  writeBytes(secret, "3\r\n");
   ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
   ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
   ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
@@ -208,7 +196,7 @@ TEST_F(Folder, PermissionsRefuseAccess)
   EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }), 5);
   EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), 5);
   EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(old); }), 0);
-  EXPECT_EQ(contentsOf(old), oldContents);
+  EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"secret.zd"_s, u"sub"_s}));
 }
 

@@ -2,9 +2,7 @@
 // what reaches the file, what comes back into the fields, and what a failed
 // file operation leaves behind.
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,213 +12,18 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
 
-#include "form1.h"
-
-// Readable failure messages of GoogleTest.
-void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QByteArray& bytes, std::ostream* out)
-{
-  *out << '"' << bytes.toPercentEncoding(" ").toStdString() << '"';
-}
+#include "testfiles.h"
+#include "windowdriver.h"
 
 namespace {
-
-int costField(int i, int j) { return 3 + 11 * (i - 1) + (j - 1); }
-int capacityField(int i) { return 13 + 11 * (i - 1); }
-int demandField(int j) { return 112 + j; }
-int planField(int i, int j) { return 123 + 11 * (i - 1) + (j - 1); }
-
-// ---- Answering the modal dialogs --------------------------------------------
-
-// How the test answers a file dialog: accept it as a user would, close it as
-// accepted past its own checks (Force), or cancel it. An empty path takes the
-// name the dialog proposes.
-struct TFileAnswer {
-  enum TKind { Accept, Force, Cancel } kind = Accept;
-  QString path;
-};
-
-struct TShownBox {
-  QString text;
-  QMessageBox::Icon icon;
-};
-
-// A file dialog as it came up, before it was answered.
-struct TShownDialog {
-  QString name;
-  QString proposed;
-  QString defaultSuffix;
-  QStringList nameFilters;
-  QFileDialog::FileMode fileMode;
-  QFileDialog::Options options;
-};
-
-// While alive, answers every file dialog with the next queued answer (and
-// cancels one it has no answer for) and every message box with OK, and
-// records what it answered.
-class TModalAnswerer : public QObject {
-public:
-  explicit TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move(answers))
-  {
-    connect(&m_timer, &QTimer::timeout, this, &TModalAnswerer::answer);
-    m_timer.start(5);
-  }
-  QList<TShownBox> boxes;
-  QList<TShownDialog> dialogs;
-
-private:
-  void answer()
-  {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-      return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      boxes.append({box->text(), box->icon()});
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-        ok->click();
-      else
-        box->reject();
-    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-      answerFileDialog(dialog);
-    }
-  }
-
-  void answerFileDialog(QFileDialog* dialog)
-  {
-    dialogs.append({dialog->objectName(), dialog->selectedFiles().value(0), dialog->defaultSuffix(),
-                    dialog->nameFilters(), dialog->fileMode(), dialog->options()});
-    const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
-    // Typed into the name field as a user would, so that the dialog does not
-    // list the file's folder first (listing /proc can block on its files).
-    if (!answer.path.isEmpty())
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(answer.path);
-    // Through QDialog, whose accept() and done() are public; both still run
-    // the file dialog's own overrides.
-    QDialog* asDialog = dialog;
-    switch (answer.kind) {
-    case TFileAnswer::Accept: asDialog->accept(); break;
-    case TFileAnswer::Force: asDialog->done(QDialog::Accepted); break;
-    case TFileAnswer::Cancel: asDialog->reject(); break;
-    }
-  }
-
-  QList<TFileAnswer> m_answers;
-  QTimer m_timer;
-};
-
-struct TCommandResult {
-  QList<TShownBox> boxes;
-  QList<TShownDialog> dialogs;
-};
-
-// ---- The state of the window ------------------------------------------------
-
-// What the user sees of one control.
-struct TControlState {
-  QString name;
-  bool hidden;
-  bool enabled;
-  QString text;
-  bool checked;
-  QPoint position;
-  bool operator==(const TControlState&) const = default;
-};
-
-void PrintTo(const TControlState& state, std::ostream* out)
-{
-  *out << state.name.toStdString() << (state.hidden ? " hidden" : " shown") << (state.enabled ? "" : " disabled")
-       << " \"" << state.text.toStdString() << "\"" << (state.checked ? " checked" : "") << " at "
-       << state.position.x() << "," << state.position.y();
-}
-
-// ---- The window -------------------------------------------------------------
-
-class TWindow {
-public:
-  TWindow() { form.show(); }
-
-  QLineEdit* edit(int k) const { return form.field(k); }
-  QString text(int k) const { return edit(k)->text(); }
-  QString caption(int n) const { return form.findChild<QLabel*>(QString("Label%1").arg(n))->text(); }
-  void type(int k, const QString& text) { edit(k)->setText(text); }
-  void click(int n) { form.findChild<QPushButton*>(QString("Button%1").arg(n))->click(); }
-  void tickCheckBox() { form.findChild<QCheckBox*>("CheckBox1")->setChecked(true); }
-
-  // Runs a menu command and answers the dialogs it shows.
-  TCommandResult command(const char* action, QList<TFileAnswer> answers = {})
-  {
-    TModalAnswerer answerer(std::move(answers));
-    form.findChild<QAction*>(action)->trigger();
-    return {answerer.boxes, answerer.dialogs};
-  }
-  TCommandResult save(const QString& path, TFileAnswer::TKind kind = TFileAnswer::Accept)
-  {
-    return command("Snimi1", {{kind, path}});
-  }
-  TCommandResult open(const QString& path, TFileAnswer::TKind kind = TFileAnswer::Accept)
-  {
-    return command("otvori1", {{kind, path}});
-  }
-
-  QList<TControlState> state() const
-  {
-    QList<TControlState> controls;
-    for (const QWidget* widget : form.findChildren<QWidget*>()) {
-      const QString name = widget->objectName();
-      if (!name.startsWith("Edit") && !name.startsWith("Label") && !name.startsWith("Button") && name != "CheckBox1")
-        continue;
-      TControlState control{name, widget->isHidden(), widget->isEnabled(), {}, false, widget->pos()};
-      if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        control.text = edit->text();
-      else if (const auto* label = qobject_cast<const QLabel*>(widget))
-        control.text = label->text();
-      else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        control.text = button->text();
-        control.checked = button->isChecked();
-      }
-      controls.append(control);
-    }
-    std::sort(controls.begin(), controls.end(),
-              [](const TControlState& a, const TControlState& b) { return a.name < b.name; });
-    return controls;
-  }
-
-  // The texts of Edit1 ... Edit122.
-  QStringList inputTexts() const
-  {
-    QStringList texts;
-    for (int k = 1; k <= 122; ++k)
-      texts.append(text(k));
-    return texts;
-  }
-
-  // The whole window without the texts of Edit1 ... Edit122.
-  QList<TControlState> stateBesidesInput() const
-  {
-    QList<TControlState> controls = state();
-    for (TControlState& control : controls)
-      if (control.name.startsWith("Edit") && control.name.mid(4).toInt() <= 122)
-        control.text.clear();
-    return controls;
-  }
-
-  TForm1 form;
-};
 
 // ---- Problems and their files -----------------------------------------------
 
@@ -231,17 +34,17 @@ const int ExampleDemands[3] = {6, 5, 2};
 
 // Types the sizes of the example with the check box ticked, confirms them and
 // types its costs, capacities and demands.
-void typeExample(TWindow& window)
+void typeExample(TWindowDriver& window)
 {
-  window.type(1, "3");
-  window.type(2, "3");
-  window.tickCheckBox();
+  window.setText(1, "3");
+  window.setText(2, "3");
+  window.tick();
   window.click(1);
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      window.type(costField(i, j), QString::number(ExampleCosts[i - 1][j - 1]));
-    window.type(capacityField(i), QString::number(ExampleCapacities[i - 1]));
-    window.type(demandField(i), QString::number(ExampleDemands[i - 1]));
+      window.setText(costCellNumber(i, j), QString::number(ExampleCosts[i - 1][j - 1]));
+    window.setText(costCapacityNumber(i), QString::number(ExampleCapacities[i - 1]));
+    window.setText(costDemandNumber(i), QString::number(ExampleDemands[i - 1]));
   }
 }
 
@@ -254,9 +57,9 @@ QStringList exampleLines()
   lines[1] = "3";
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      lines[costField(i, j) - 1] = QString::number(ExampleCosts[i - 1][j - 1]);
-    lines[capacityField(i) - 1] = QString::number(ExampleCapacities[i - 1]);
-    lines[demandField(i) - 1] = QString::number(ExampleDemands[i - 1]);
+      lines[costCellNumber(i, j) - 1] = QString::number(ExampleCosts[i - 1][j - 1]);
+    lines[costCapacityNumber(i) - 1] = QString::number(ExampleCapacities[i - 1]);
+    lines[costDemandNumber(i) - 1] = QString::number(ExampleDemands[i - 1]);
   }
   return lines;
 }
@@ -278,19 +81,6 @@ QByteArray joined(const QStringList& lines, const char* end = "\r\n")
   return bytes;
 }
 
-QByteArray readBytes(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // Every file and folder below a folder, with the contents of the files.
 QMap<QString, QByteArray> contentsBelow(const QString& folder)
 {
@@ -304,17 +94,36 @@ QMap<QString, QByteArray> contentsBelow(const QString& folder)
   return contents;
 }
 
+// The texts of Edit1 ... Edit122.
+QStringList inputTexts(const TWindowDriver& window)
+{
+  QStringList texts;
+  for (int k = 1; k <= 122; ++k)
+    texts.append(window.edit(k)->text());
+  return texts;
+}
+
+// The whole window without the texts of Edit1 ... Edit122.
+std::vector<TControlState> snapshotBesidesInput(const TWindowDriver& window)
+{
+  std::vector<TControlState> controls = window.snapshot();
+  for (TControlState& control : controls)
+    if (control.name.startsWith("Edit") && control.name.mid(4).toInt() <= 122)
+      control.text.clear();
+  return controls;
+}
+
 // The plan, the iteration count and the objective value the window shows.
-QStringList shownSolution(const TWindow& window)
+QStringList shownSolution(const TWindowDriver& window)
 {
   QStringList shown;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j)
-      shown.append(window.text(planField(i, j)));
-  return shown << window.caption(28) << window.caption(30);
+      shown.append(window.edit(solutionCellNumber(i, j))->text());
+  return shown << window.label(28)->text() << window.label(30)->text();
 }
 
-void solve(TWindow& window)
+void solve(TWindowDriver& window)
 {
   window.click(2);
   window.click(3);
@@ -325,7 +134,7 @@ void solve(TWindow& window)
 TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
 {
   QTemporaryDir dir;
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
   // Typed without extension: the dialog adds "zd".
   const TCommandResult saved = window.save(dir.filePath("example"));
@@ -385,13 +194,13 @@ TEST_P(OpenFileTest, EveryFieldTakesItsLine)
   QTemporaryDir dir;
   const QString path = dir.filePath("problem.zd");
   writeBytes(path, GetParam().bytes);
-  TWindow window;
+  TWindowDriver window;
   for (int k = 1; k <= 122; ++k)
-    window.type(k, "old");
+    window.setText(k, "old");
 
   const TCommandResult opened = window.open(path);
   EXPECT_TRUE(opened.boxes.isEmpty());
-  EXPECT_EQ(window.inputTexts(), GetParam().texts);
+  EXPECT_EQ(inputTexts(window), GetParam().texts);
 }
 
 const QStringList Lines = distinctLines("v");
@@ -419,19 +228,19 @@ TEST(SaveOpenTest, OpenWhileProblemConfirmedChangesOnlyTheTexts)
   lines[0] = "4";
   lines[1] = "5";
   writeBytes(path, joined(lines));
-  TWindow window;
-  window.type(1, "3");
-  window.type(2, "2");
+  TWindowDriver window;
+  window.setText(1, "3");
+  window.setText(2, "2");
   window.click(1);
-  const QList<TControlState> before = window.stateBesidesInput();
+  const std::vector<TControlState> before = snapshotBesidesInput(window);
 
   ASSERT_TRUE(window.open(path).boxes.isEmpty());
-  EXPECT_EQ(window.stateBesidesInput(), before);
-  EXPECT_EQ(window.caption(1), "3");
-  EXPECT_EQ(window.caption(2), "2");
-  EXPECT_EQ(window.inputTexts(), lines);
-  EXPECT_FALSE(window.edit(costField(2, 3))->isHidden());
-  EXPECT_TRUE(window.edit(costField(2, 4))->isHidden());
+  EXPECT_EQ(snapshotBesidesInput(window), before);
+  EXPECT_EQ(window.label(1)->text(), "3");
+  EXPECT_EQ(window.label(2)->text(), "2");
+  EXPECT_EQ(inputTexts(window), lines);
+  EXPECT_FALSE(window.edit(costCellNumber(2, 3))->isHidden());
+  EXPECT_TRUE(window.edit(costCellNumber(2, 4))->isHidden());
 }
 
 // A problem opened in the first step lies in hidden fields; saving it at once
@@ -441,7 +250,7 @@ TEST(SaveOpenTest, SaveRightAfterOpenInFirstStepWritesTheFileWhole)
   QTemporaryDir dir;
   const QByteArray bytes = joined(distinctLines("w"));
   writeBytes(dir.filePath("in.zd"), bytes);
-  TWindow window;
+  TWindowDriver window;
   ASSERT_TRUE(window.open(dir.filePath("in.zd")).boxes.isEmpty());
   ASSERT_TRUE(window.save(dir.filePath("out.zd")).boxes.isEmpty());
   EXPECT_EQ(readBytes(dir.filePath("out.zd")), bytes);
@@ -452,13 +261,13 @@ TEST(SaveOpenTest, SaveRightAfterOpenInFirstStepWritesTheFileWhole)
 TEST(SaveOpenTest, SaveWritesEmptyVisibleFieldsEmptyAndHiddenOnesAsZero)
 {
   QTemporaryDir dir;
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
-  window.type(costField(2, 2), "");
-  window.type(1, "x");
+  window.setText(costCellNumber(2, 2), "");
+  window.setText(1, "x");
   ASSERT_TRUE(window.save(dir.filePath("gap.zd")).boxes.isEmpty());
   QStringList lines = exampleLines();
-  lines[costField(2, 2) - 1] = "";
+  lines[costCellNumber(2, 2) - 1] = "";
   lines[0] = "x";
   EXPECT_EQ(readBytes(dir.filePath("gap.zd")), joined(lines));
 }
@@ -466,7 +275,7 @@ TEST(SaveOpenTest, SaveWritesEmptyVisibleFieldsEmptyAndHiddenOnesAsZero)
 TEST(SaveOpenTest, SaveAfterRestartWritesTwoEmptyLinesThenZeros)
 {
   QTemporaryDir dir;
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
   solve(window);
   window.click(4);
@@ -478,12 +287,12 @@ TEST(SaveOpenTest, NextSaveProposesThePreviousNameAndReplacesWithoutAQuestion)
 {
   QTemporaryDir dir;
   const QString path = dir.filePath("again.zd");
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
   ASSERT_TRUE(window.save(path).boxes.isEmpty());
   // A name typed into a cancelled Save is not one that was chosen.
   ASSERT_TRUE(window.save(dir.filePath("typed.zd"), TFileAnswer::Cancel).boxes.isEmpty());
-  window.type(capacityField(1), "30");
+  window.setText(costCapacityNumber(1), "30");
 
   // Accepting what the dialog proposes; any question would be a second modal
   // box left unanswered by the queue and recorded.
@@ -492,7 +301,7 @@ TEST(SaveOpenTest, NextSaveProposesThePreviousNameAndReplacesWithoutAQuestion)
   ASSERT_EQ(again.dialogs.size(), 1);
   EXPECT_EQ(again.dialogs[0].proposed, path);
   QStringList lines = exampleLines();
-  lines[capacityField(1) - 1] = "30";
+  lines[costCapacityNumber(1) - 1] = "30";
   EXPECT_EQ(readBytes(path), joined(lines));
   EXPECT_EQ(contentsBelow(dir.path()).keys(), QStringList{"again.zd"});
 }
@@ -502,14 +311,14 @@ TEST(SaveOpenTest, CancelInEitherDialogChangesNothing)
   QTemporaryDir dir;
   const QString path = dir.filePath("kept.zd");
   writeBytes(path, joined(distinctLines("k")));
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
-  const QList<TControlState> before = window.state();
+  const std::vector<TControlState> before = window.snapshot();
 
   EXPECT_TRUE(window.save(dir.filePath("new.zd"), TFileAnswer::Cancel).boxes.isEmpty());
   EXPECT_TRUE(window.save(path, TFileAnswer::Cancel).boxes.isEmpty());
   EXPECT_TRUE(window.open(path, TFileAnswer::Cancel).boxes.isEmpty());
-  EXPECT_EQ(window.state(), before);
+  EXPECT_EQ(window.snapshot(), before);
   EXPECT_EQ(contentsBelow(dir.path()), (QMap<QString, QByteArray>{{"kept.zd", joined(distinctLines("k"))}}));
 }
 
@@ -540,16 +349,16 @@ TEST_P(FileFaultTest, ShowsTheMessageAndKeepsWindowAndFiles)
   writeBytes(dir.filePath("old.zd"), joined(distinctLines("o")));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zd"));
   const QMap<QString, QByteArray> filesBefore = contentsBelow(dir.path());
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
-  const QList<TControlState> before = window.state();
+  const std::vector<TControlState> before = window.snapshot();
 
   const QString path = QDir::isAbsolutePath(fault.path) ? fault.path : dir.filePath(fault.path);
   const TCommandResult result = window.command(fault.command, {{fault.kind, path}});
   ASSERT_EQ(result.boxes.size(), 1);
   EXPECT_EQ(result.boxes[0].text, fault.message);
   EXPECT_EQ(result.boxes[0].icon, QMessageBox::Critical);
-  EXPECT_EQ(window.state(), before);
+  EXPECT_EQ(window.snapshot(), before);
   EXPECT_EQ(contentsBelow(dir.path()), filesBefore);
 }
 
@@ -581,12 +390,12 @@ int saveOnFullDisk(int argc, char** argv)
     return 2;
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
-  TWindow window;
+  TWindowDriver window;
   typeExample(window);
-  const QList<TControlState> before = window.state();
+  const std::vector<TControlState> before = window.snapshot();
   for (const TShownBox& box : window.save(QString::fromLocal8Bit(argv[2])).boxes)
     std::printf("%s\n", qPrintable(box.text));
-  std::printf("%s\n", window.state() == before ? "window kept" : "window changed");
+  std::printf("%s\n", window.snapshot() == before ? "window kept" : "window changed");
   return 0;
 }
 

@@ -223,7 +223,7 @@ TEST_P(RefusedSizeTest, LeavesTheSizeEntryAsItWas)
   window.type(1, size.columns);
   window.type(2, size.rows);
   const auto before = window.snapshot();
-  TBoxAnswerer answerer;
+  TModalAnswerer answerer;
   window.click(1);
 
   ASSERT_EQ(answerer.boxes.size(), 1);
@@ -352,7 +352,7 @@ TEST_P(RefusedEntryTest, ChangesNothing)
   window.type(entry.field, entry.text);
   const auto before = window.snapshot();
   const TModel model = window.form().model();
-  TBoxAnswerer answerer;
+  TModalAnswerer answerer;
   window.click(2);
 
   ASSERT_EQ(answerer.boxes.size(), 1);
@@ -457,7 +457,7 @@ TEST_F(WindowTest, AboutBoxChangesNothing)
 {
   buildInitialPlan(window);
   const auto before = window.snapshot();
-  TBoxAnswerer answerer;
+  TModalAnswerer answerer;
   window.trigger("Oprogramu1");
 
   ASSERT_EQ(answerer.boxes.size(), 1);
@@ -487,7 +487,7 @@ TEST_P(ExitTest, ClosesTheWindowInTheMiddleOfAProblem)
 {
   TWindowDriver window;
   confirmSizes(window);
-  TBoxAnswerer answerer;
+  TModalAnswerer answerer;
   const QString command = GetParam();
   if (command == "Button5")
     window.click(5);

@@ -1,7 +1,9 @@
 #pragma once
 // Drives the real window as a user would: types into edits, clicks buttons,
-// triggers menu items, answers the modal boxes, and reads back what is shown.
+// triggers menu items, answers the modal message boxes and file dialogs, and
+// reads back what is shown.
 
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -12,12 +14,21 @@
 #include <vector>
 
 #include "form1.h"
+#include "textprinter.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+
+// How the test answers a file dialog: accept it as a user would, close it as
+// accepted past its own checks (Force), or cancel it. An empty path takes the
+// name the dialog proposes.
+struct TFileAnswer {
+  enum TKind { Accept, Force, Cancel } kind = Accept;
+  QString path;
+};
 
 // A message box as the user saw it.
 struct TShownBox {
@@ -27,15 +38,38 @@ struct TShownBox {
   int buttonCount;
 };
 
-// While alive, answers every modal message box with OK and records it.
-class TBoxAnswerer : public QObject {
+// A file dialog as it came up, before it was answered.
+struct TShownDialog {
+  QString name;
+  QString proposed;
+  QString defaultSuffix;
+  QStringList nameFilters;
+  QFileDialog::FileMode fileMode;
+  QFileDialog::Options options;
+};
+
+// While alive, answers every message box with OK (or closes it when it has
+// no OK), every file dialog with the next queued answer (and cancels one it
+// has no answer for), and records what it answered.
+class TModalAnswerer : public QObject {
 public:
-  TBoxAnswerer();
+  explicit TModalAnswerer(QList<TFileAnswer> answers = {});
   QList<TShownBox> boxes;
+  QList<TShownDialog> dialogs;
 
 private:
   void answer();
+  void answerBox(QMessageBox* box);
+  void answerFileDialog(QFileDialog* dialog);
+
+  QList<TFileAnswer> m_answers;
   QTimer m_timer;
+};
+
+// The modal dialogs one menu command showed.
+struct TCommandResult {
+  QList<TShownBox> boxes;
+  QList<TShownDialog> dialogs;
 };
 
 // What a user sees of one control: whether it is shown and usable, its text,
@@ -50,19 +84,7 @@ struct TControlState {
   bool operator==(const TControlState&) const = default;
 };
 
-// Readable failure messages of GoogleTest.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-  *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const TControlState& state, std::ostream* out)
-{
-  *out << state.name.toStdString() << (state.visible ? " visible" : " hidden")
-       << (state.enabled ? " enabled" : " disabled") << " text \"" << state.text.toStdString() << "\""
-       << (state.checked ? " checked" : "") << " at " << state.geometry.x() << "," << state.geometry.y() << " "
-       << state.geometry.width() << "x" << state.geometry.height();
-}
+void PrintTo(const TControlState& state, std::ostream* out);
 
 class TWindowDriver {
 public:
@@ -78,6 +100,8 @@ public:
 
   // Types text into Edit<k> after the text it holds.
   void type(int k, const QString& text);
+  // Puts text into Edit<k> in place of the text it holds, shown or hidden.
+  void setText(int k, const QString& text);
   void click(int n);
   void trigger(const char* name);
   void tick();
@@ -87,6 +111,13 @@ public:
   QString focus() const;
   // Delivers the pending layout requests, as the event loop would.
   void settle();
+
+  // Runs the menu command of the action name and answers the modal dialogs it
+  // shows, the file dialogs in the order of answers; returns what was shown.
+  TCommandResult command(const char* name, QList<TFileAnswer> answers = {});
+  // "Snimi ..." and "Otvori ..." with one answer to the file dialog.
+  TCommandResult save(const QString& path, TFileAnswer::TKind kind = TFileAnswer::Accept);
+  TCommandResult open(const QString& path, TFileAnswer::TKind kind = TFileAnswer::Accept);
 
   // Types the sizes and presses Button1.
   void enterSizes(const QString& columns, const QString& rows);

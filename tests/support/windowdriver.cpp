@@ -10,20 +10,59 @@
 #include <QScrollArea>
 #include <QTest>
 #include <algorithm>
+#include <utility>
 
-TBoxAnswerer::TBoxAnswerer()
+TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move(answers))
 {
-  QObject::connect(&m_timer, &QTimer::timeout, this, &TBoxAnswerer::answer);
+  QObject::connect(&m_timer, &QTimer::timeout, this, &TModalAnswerer::answer);
   m_timer.start(5);
 }
 
-void TBoxAnswerer::answer()
+void TModalAnswerer::answer()
 {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box || !box->isVisible())
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible())
     return;
+  if (auto* box = qobject_cast<QMessageBox*>(modal))
+    answerBox(box);
+  else if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+    answerFileDialog(dialog);
+}
+
+void TModalAnswerer::answerBox(QMessageBox* box)
+{
   boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size())});
-  box->button(QMessageBox::Ok)->click();
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+    ok->click();
+  else
+    box->reject();
+}
+
+void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
+{
+  dialogs.append({dialog->objectName(), dialog->selectedFiles().value(0), dialog->defaultSuffix(),
+                  dialog->nameFilters(), dialog->fileMode(), dialog->options()});
+  const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
+  // Typed into the name field as a user would, so that the dialog does not
+  // list the file's folder first (listing /proc can block on its files).
+  if (!answer.path.isEmpty())
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(answer.path);
+  // Through QDialog, whose accept() and done() are public; both still run
+  // the file dialog's own overrides.
+  QDialog* asDialog = dialog;
+  switch (answer.kind) {
+  case TFileAnswer::Accept: asDialog->accept(); break;
+  case TFileAnswer::Force: asDialog->done(QDialog::Accepted); break;
+  case TFileAnswer::Cancel: asDialog->reject(); break;
+  }
+}
+
+void PrintTo(const TControlState& state, std::ostream* out)
+{
+  *out << state.name.toStdString() << (state.visible ? " visible" : " hidden")
+       << (state.enabled ? " enabled" : " disabled") << " text \"" << state.text.toStdString() << "\""
+       << (state.checked ? " checked" : "") << " at " << state.geometry.x() << "," << state.geometry.y() << " "
+       << state.geometry.width() << "x" << state.geometry.height();
 }
 
 TWindowDriver::TWindowDriver() : m_form(std::make_unique<TForm1>())
@@ -64,6 +103,11 @@ void TWindowDriver::type(int k, const QString& text)
   QTest::keyClicks(edit(k), text);
 }
 
+void TWindowDriver::setText(int k, const QString& text)
+{
+  edit(k)->setText(text);
+}
+
 void TWindowDriver::click(int n)
 {
   QTest::mouseClick(button(n), Qt::LeftButton);
@@ -93,6 +137,23 @@ QString TWindowDriver::focus() const
 void TWindowDriver::settle()
 {
   QCoreApplication::sendPostedEvents();
+}
+
+TCommandResult TWindowDriver::command(const char* name, QList<TFileAnswer> answers)
+{
+  TModalAnswerer answerer(std::move(answers));
+  trigger(name);
+  return {answerer.boxes, answerer.dialogs};
+}
+
+TCommandResult TWindowDriver::save(const QString& path, TFileAnswer::TKind kind)
+{
+  return command("Snimi1", {{kind, path}});
+}
+
+TCommandResult TWindowDriver::open(const QString& path, TFileAnswer::TKind kind)
+{
+  return command("otvori1", {{kind, path}});
 }
 
 void TWindowDriver::enterSizes(const QString& columns, const QString& rows)
