@@ -1,21 +1,59 @@
 #include "planforest.h"
 
+#include <emmintrin.h>
+
+#include <cstring>
+
 namespace {
 
-// Row or column sets of every row, 16 bits each, one vector lane per row.
-constexpr int Lanes = 16;
-typedef uint16_t TLaneSets __attribute__((vector_size(2 * Lanes)));
+// Row or column sets of all rows in two SSE2 registers, 16 bits a row, lane
+// 0 unused. SSE2 belongs to every x86-64 processor.
+struct TLaneSets {
+  __m128i Half[2];
+};
 
-// to[i] = union of adjacent[k] over every k in from[i], for all rows at once.
-template <typename TAdjacent>
-void spread(const TLaneSets& from, const TAdjacent& adjacent, TLaneSets& to)
+TLaneSets toLanes(const TIndexSet (&sets)[MaxSize + 1])
 {
-  TLaneSets result{};
-  for (int k = 1; k <= MaxSize; ++k) {
-    const TLaneSets member = (from >> k) & 1;
-    result |= (0 - member) & static_cast<uint16_t>(adjacent[k]);
+  alignas(16) int32_t padded[16]{};
+  std::memcpy(padded, sets, sizeof sets);
+  const auto quarter = [&](int q) { return _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 4 * q)); };
+  // The sets hold bits 1..MaxSize only, so the signed packing keeps them intact.
+  return {{_mm_packs_epi32(quarter(0), quarter(1)), _mm_packs_epi32(quarter(2), quarter(3))}};
+}
+
+void fromLanes(const TLaneSets& lanes, TIndexSet (&sets)[MaxSize + 1])
+{
+  alignas(16) TIndexSet padded[16];
+  const __m128i zero = _mm_setzero_si128();
+  for (int h = 0; h < 2; ++h) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(padded + 8 * h), _mm_unpacklo_epi16(lanes.Half[h], zero));
+    _mm_store_si128(reinterpret_cast<__m128i*>(padded + 8 * h + 4), _mm_unpackhi_epi16(lanes.Half[h], zero));
   }
-  to = result;
+  std::memcpy(sets, padded, sizeof sets);
+}
+
+// Row k's set of every row as plain numbers.
+struct TAdjacent {
+  alignas(16) uint16_t Set[16];
+  explicit TAdjacent(const TLaneSets& lanes)
+  {
+    _mm_store_si128(reinterpret_cast<__m128i*>(Set), lanes.Half[0]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(Set + 8), lanes.Half[1]);
+  }
+};
+
+// Union of adjacent[k] over every k in from[i], for all rows i at once.
+TLaneSets spread(const TLaneSets& from, const TAdjacent& adjacent)
+{
+  __m128i result[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+  for (int k = 1; k <= MaxSize; ++k) {
+    const __m128i set = _mm_set1_epi16(static_cast<int16_t>(adjacent.Set[k]));
+    for (int h = 0; h < 2; ++h) {
+      const __m128i member = _mm_srai_epi16(_mm_slli_epi16(from.Half[h], 15 - k), 15);  // all ones where bit k
+      result[h] = _mm_or_si128(result[h], _mm_and_si128(member, set));
+    }
+  }
+  return {{result[0], result[1]}};
 }
 
 }  // namespace
@@ -92,24 +130,13 @@ TRowReach reachFromRow(const TPlanIndex& plan, int i)
 
 TReach reachFromEveryRow(const TPlanIndex& plan)
 {
-  TLaneSets cols{};
-  for (int i = 1; i <= MaxSize; ++i)
-    cols[i] = static_cast<uint16_t>(plan.OccupiedInRow[i]);
-  TLaneSets rows2;  // rows within 2 edges of each row
-  spread(cols, plan.OccupiedInCol, rows2);
-  uint16_t rows2Sets[Lanes];
-  for (int i = 0; i < Lanes; ++i)
-    rows2Sets[i] = rows2[i];
-  TLaneSets rows4;
-  spread(rows2, rows2Sets, rows4);
-  TLaneSets rows6;
-  spread(rows4, rows2Sets, rows6);
-  TLaneSets cols7;
-  spread(rows6, plan.OccupiedInRow, cols7);
+  const TLaneSets cols = toLanes(plan.OccupiedInRow);
+  const TLaneSets rows2 = spread(cols, TAdjacent(toLanes(plan.OccupiedInCol)));  // rows within 2 edges
+  const TAdjacent rows2Sets(rows2);
+  const TLaneSets rows6 = spread(spread(rows2, rows2Sets), rows2Sets);
+  const TLaneSets cols7 = spread(rows6, TAdjacent(cols));
   TReach reach;
-  for (int i = 0; i <= MaxSize; ++i) {
-    reach.RowsWithin6[i] = rows6[i];
-    reach.ColsWithin7[i] = cols7[i];
-  }
+  fromLanes(rows6, reach.RowsWithin6);
+  fromLanes(cols7, reach.ColsWithin7);
   return reach;
 }
