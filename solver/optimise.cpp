@@ -199,20 +199,29 @@ TLoop chooseMove(const TModel& model, const TPlanIndex& plan)
 // takes amounts no valid problem has. Keeps the index up to date.
 int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
 {
-  int64_t theta = std::numeric_limits<int32_t>::max();
-  for (int t = 1; t < loop.cornerCount(); ++t) {
-    const TCorner c = loop.corner(t);
-    const int64_t amount = model.Cells[c.Row][c.Col].Amount;
-    theta = std::min(theta, t % 2 ? amount : std::numeric_limits<int32_t>::max() - amount);
+  // Plus corner t is (Rows[t], Cols[t]), minus corner t is (Rows[t], Cols[t + 1]),
+  // the last one closing the loop in column Cols[0].
+  const int sides = loop.sides();
+  TCell* plus[4];
+  TCell* minus[4];
+  for (int t = 0; t < sides; ++t) {
+    plus[t] = &model.Cells[loop.Rows[t]][loop.Cols[t]];
+    minus[t] = &model.Cells[loop.Rows[t]][loop.Cols[t + 1 < sides ? t + 1 : 0]];
+  }
+  constexpr int64_t most = std::numeric_limits<int32_t>::max();
+  int64_t theta = most;
+  for (int t = 0; t < sides; ++t) {
+    theta = std::min<int64_t>(theta, minus[t]->Amount);
+    if (t > 0)
+      theta = std::min(theta, most - plus[t]->Amount);
   }
   if (theta <= 0)
     return 0;
-  model.Cells[loop.Rows[0]][loop.Cols[0]].Amount = static_cast<int32_t>(theta);
-  reindexCell(plan, model, loop.Rows[0], loop.Cols[0]);
-  for (int t = 1; t < loop.cornerCount(); ++t) {
-    const TCorner c = loop.corner(t);
-    model.Cells[c.Row][c.Col].Amount += static_cast<int32_t>(t % 2 ? -theta : theta);
-    reindexCell(plan, model, c.Row, c.Col);
+  for (int t = 0; t < sides; ++t) {
+    plus[t]->Amount += static_cast<int32_t>(theta);  // the entering cell holds 0 before
+    minus[t]->Amount -= static_cast<int32_t>(theta);
+    reindexCell(plan, model, loop.Rows[t], loop.Cols[t]);
+    reindexCell(plan, model, loop.Rows[t], loop.Cols[t + 1 < sides ? t + 1 : 0]);
   }
   return static_cast<int32_t>(theta);
 }
