@@ -34,7 +34,21 @@ struct TLoop {
   }
 };
 
-int64_t cost(const TModel& model, int i, int j) { return model.Cells[i][j].Cost; }
+// The costs of the problem area, widened once per call; rows padded to 16
+// entries so that a cost is found by shifts alone.
+class TCosts {
+public:
+  explicit TCosts(const TModel& model)
+  {
+    for (int i = 1; i <= model.RowCount; ++i)
+      for (int j = 1; j <= model.ColCount; ++j)
+        at[i][j] = model.Cells[i][j].Cost;
+  }
+  int64_t operator()(int i, int j) const { return at[i][j]; }
+
+private:
+  int64_t at[MaxSize + 1][16]{};
+};
 
 void clearMarks(TModel& model)
 {
@@ -63,7 +77,7 @@ struct TChoice {
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
 // Returns the columns whose cell completes at least one loop.
-TIndexSet searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TChoice& choice)
+TIndexSet searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& choice)
 {
   const TIndexSet emptyCols = plan.EmptyInRow[i];
   TIndexSet hasLoop = 0;
@@ -80,25 +94,25 @@ TIndexSet searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TCh
   };
   forEachIndex(plan.OccupiedInRow[i], [&](int c2) {
     path.Cols[1] = c2;
-    const int64_t toC2 = -cost(model, i, c2);
+    const int64_t toC2 = -cost(i, c2);
     forEachIndex(plan.OccupiedInCol[c2] & ~indexBit(i), [&](int r2) {
       path.Rows[1] = r2;
-      const int64_t atR2 = toC2 + cost(model, r2, c2);
+      const int64_t atR2 = toC2 + cost(r2, c2);
       forEachIndex(plan.OccupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
-        const int64_t toC3 = atR2 - cost(model, r2, c3);
+        const int64_t toC3 = atR2 - cost(r2, c3);
         if (emptyCols & indexBit(c3))
-          offer(c3, mkLoop4, toC3 + cost(model, i, c3));
+          offer(c3, mkLoop4, toC3 + cost(i, c3));
         path.Cols[2] = c3;
         forEachIndex(plan.OccupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
           path.Rows[2] = r3;
-          const int64_t atR3 = toC3 + cost(model, r3, c3);
+          const int64_t atR3 = toC3 + cost(r3, c3);
           TIndexSet cols4 = plan.OccupiedInRow[r3] & ~indexBit(c3);
           if (r3 == i)
             cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
           forEachIndex(cols4, [&](int c4) {
-            const int64_t toC4 = atR3 - cost(model, r3, c4);
+            const int64_t toC4 = atR3 - cost(r3, c4);
             if (emptyCols & indexBit(c4))
-              offer(c4, mkLoop6, toC4 + cost(model, i, c4));
+              offer(c4, mkLoop6, toC4 + cost(i, c4));
             path.Cols[3] = c4;
             TIndexSet rows4 = plan.OccupiedInCol[c4] & ~indexBit(r3);
             if (c4 == c2)
@@ -106,9 +120,9 @@ TIndexSet searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TCh
             const TIndexSet closing = emptyCols & ~indexBit(c3) & ~indexBit(c4);
             forEachIndex(rows4, [&](int r4) {
               path.Rows[3] = r4;
-              const int64_t atR4 = toC4 + cost(model, r4, c4);
+              const int64_t atR4 = toC4 + cost(r4, c4);
               forEachIndex(plan.OccupiedInRow[r4] & closing, [&](int j) {
-                offer(j, mkLoop8, atR4 + cost(model, i, j) - cost(model, r4, j));
+                offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j));
               });
             });
           });
@@ -121,7 +135,7 @@ TIndexSet searchRowLoops(const TModel& model, const TPlanIndex& plan, int i, TCh
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of an empty cell without loops, l
 // the lowest occupied column of row i and k every occupied row of column j.
-void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int j, TChoice& choice)
+void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, int j, TChoice& choice)
 {
   if (plan.OccupiedInRow[i] == 0 || plan.OccupiedInCol[j] == 0)
     return;
@@ -130,10 +144,10 @@ void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int 
   rectangle.Rows[0] = i;
   rectangle.Cols[0] = j;
   rectangle.Cols[1] = l;
-  const int64_t rowPart = cost(model, i, j) - cost(model, i, l);
+  const int64_t rowPart = cost(i, j) - cost(i, l);
   forEachIndex(plan.OccupiedInCol[j], [&](int k) {
     rectangle.Rows[1] = k;
-    rectangle.Value = rowPart + cost(model, k, l) - cost(model, k, j);
+    rectangle.Value = rowPart + cost(k, l) - cost(k, j);
     choice.consider(rectangle);
   });
 }
@@ -142,12 +156,12 @@ void considerRectangles(const TModel& model, const TPlanIndex& plan, int i, int 
 // tree path from its row to its column when that path has 3, 5 or 7 edges,
 // valued by the potentials. The kind and the corners of a loop are filled in
 // once it is chosen.
-TIndexSet considerTreeLoops(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest,
+TIndexSet considerTreeLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest,
                             const TReach& reach, int i, TChoice& choice)
 {
   const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
   forEachIndex(hasLoop, [&](int j) {
-    const int64_t value = cost(model, i, j) - forest.RowPotential[i] - forest.ColPotential[j];
+    const int64_t value = cost(i, j) - forest.RowPotential[i] - forest.ColPotential[j];
     if (value < choice.Move.Value) {
       TLoop loop;
       loop.Kind = mkLoop8;
@@ -176,7 +190,7 @@ void traceTreeLoop(const TPlanIndex& plan, TLoop& loop)
 
 // Scans every empty cell of the indexed plan, rows first, then columns;
 // returns the most negative move (Value 0 when there is none).
-TLoop chooseMove(const TModel& model, const TPlanIndex& plan)
+TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan)
 {
   const TPlanForest forest = analysePlan(model, plan);
   const TReach reach = reachFromEveryRow(plan);
@@ -184,9 +198,9 @@ TLoop chooseMove(const TModel& model, const TPlanIndex& plan)
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
   TChoice choice;
   for (int i = 1; i <= model.RowCount; ++i) {
-    const TIndexSet hasLoop = treeRow(i) ? considerTreeLoops(model, plan, forest, reach, i, choice)
-                                         : searchRowLoops(model, plan, i, choice);
-    forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(model, plan, i, j, choice); });
+    const TIndexSet hasLoop = treeRow(i) ? considerTreeLoops(cost, plan, forest, reach, i, choice)
+                                         : searchRowLoops(cost, plan, i, choice);
+    forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(cost, plan, i, j, choice); });
   }
   if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
     traceTreeLoop(plan, choice.Move);
@@ -249,9 +263,10 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   clearMarks(model);
   int32_t IterationCount = 0;
   TPlanIndex plan = indexPlan(model);
+  const TCosts cost(model);
   for (;;) {
     ++IterationCount;
-    const TLoop move = chooseMove(model, plan);
+    const TLoop move = chooseMove(model, cost, plan);
     if (move.Value >= 0)
       break;
     const int32_t theta = applyMove(model, plan, move);
