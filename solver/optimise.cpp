@@ -174,17 +174,41 @@ TIndexSet considerTreeLoops(const TCosts& cost, const TPlanIndex& plan, const TP
   return hasLoop;
 }
 
-// Fills in the kind and the corners of a loop found by considerTreeLoops by
-// tracing the path from its column back to its row.
-void traceTreeLoop(const TPlanIndex& plan, TLoop& loop)
+// Fills in the kind and the corners of a loop found by considerTreeLoops: its
+// path is the tree path from its row up to where it meets the path from its
+// column, since no occupied cell outside the trees lies within its reach.
+void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
 {
-  const TRowReach reach = reachFromRow(plan, loop.Rows[0]);
-  const TIndexSet column = indexBit(loop.Cols[0]);
-  loop.Kind = (reach.ColsAt[1] & column) ? mkLoop4 : (reach.ColsAt[2] & column) ? mkLoop6 : mkLoop8;
+  // Path nodes from either end up to the meeting node; rows even, columns odd.
+  int fromRow[2 * MaxSize + 1];
+  int fromCol[2 * MaxSize + 1];
+  int rowSide = 0;
+  int colSide = 0;
+  int row = loop.Rows[0];
   int col = loop.Cols[0];
-  for (int t = loop.sides() - 1; t > 0; --t) {
-    loop.Rows[t] = reach.ColParent[col];
-    col = loop.Cols[t] = reach.RowParent[loop.Rows[t]];
+  bool rowAtRow = true;  // whether the row side's end is a row
+  bool colAtCol = true;  // whether the column side's end is a column
+  const auto depth = [&](bool isRow, int k) { return isRow ? forest.RowDepth[k] : forest.ColDepth[k]; };
+  while (rowAtRow == colAtCol || row != col) {
+    if (depth(rowAtRow, row) >= depth(!colAtCol, col)) {
+      fromRow[rowSide++] = row;
+      row = rowAtRow ? forest.RowParent[row] : forest.ColParent[row];
+      rowAtRow = !rowAtRow;
+    } else {
+      fromCol[colSide++] = col;
+      col = colAtCol ? forest.ColParent[col] : forest.RowParent[col];
+      colAtCol = !colAtCol;
+    }
+  }
+  fromRow[rowSide++] = row;
+  while (colSide > 0)
+    fromRow[rowSide++] = fromCol[--colSide];
+  // fromRow is now i, c2, r2, c3, ..., rk, j.
+  const int sides = rowSide / 2;
+  loop.Kind = static_cast<TMoveKind>(sides);
+  for (int t = 1; t < sides; ++t) {
+    loop.Cols[t] = fromRow[2 * t - 1];
+    loop.Rows[t] = fromRow[2 * t];
   }
 }
 
@@ -203,7 +227,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(cost, plan, i, j, choice); });
   }
   if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
-    traceTreeLoop(plan, choice.Move);
+    traceTreeLoop(forest, choice.Move);
   return choice.Move;
 }
 

@@ -63,15 +63,16 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   TPlanForest forest;
   TIndexSet rowsSeen = 0;
   TIndexSet colsSeen = 0;
-  int rowParent[MaxSize + 1];  // the column a row was reached from
-  int colParent[MaxSize + 1];  // the row a column was reached from
+  int* rowParent = forest.RowParent;
+  int* colParent = forest.ColParent;
   for (int root = 1; root <= model.RowCount; ++root) {
     if (rowsSeen & indexBit(root))
       continue;
     rowsSeen |= indexBit(root);
     rowParent[root] = 0;
+    forest.RowDepth[root] = 0;
     TIndexSet rows = indexBit(root);
-    while (rows != 0) {
+    for (int depth = 1; rows != 0; depth += 2) {
       TIndexSet cols = 0;
       forEachIndex(rows, [&](int r) {
         const TIndexSet next = plan.OccupiedInRow[r] & ~indexBit(rowParent[r]);
@@ -81,6 +82,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
         forEachIndex(fresh, [&](int c) {
           forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
           colParent[c] = r;
+          forest.ColDepth[c] = depth;
         });
         cols |= fresh;
       });
@@ -93,6 +95,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
         forEachIndex(fresh, [&](int r) {
           forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
           rowParent[r] = c;
+          forest.RowDepth[r] = depth + 1;
         });
         rows |= fresh;
       });
@@ -100,32 +103,6 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
     }
   }
   return forest;
-}
-
-TRowReach reachFromRow(const TPlanIndex& plan, int i)
-{
-  TRowReach reach;
-  TIndexSet rowsSeen = indexBit(i);
-  TIndexSet colsSeen = 0;
-  TIndexSet frontier = indexBit(i);
-  for (int level = 0; level < 4; ++level) {
-    TIndexSet cols = 0;
-    forEachIndex(frontier, [&](int r) {
-      const TIndexSet fresh = plan.OccupiedInRow[r] & ~colsSeen & ~cols;
-      forEachIndex(fresh, [&](int c) { reach.ColParent[c] = r; });
-      cols |= fresh;
-    });
-    colsSeen |= cols;
-    reach.ColsAt[level] = cols;
-    frontier = 0;
-    forEachIndex(cols, [&](int c) {
-      const TIndexSet fresh = plan.OccupiedInCol[c] & ~rowsSeen & ~frontier;
-      forEachIndex(fresh, [&](int r) { reach.RowParent[r] = c; });
-      frontier |= fresh;
-    });
-    rowsSeen |= frontier;
-  }
-  return reach;
 }
 
 TReach reachFromEveryRow(const TPlanIndex& plan)

@@ -12,22 +12,15 @@ struct TPlanForest {
   TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees
   int64_t RowPotential[MaxSize + 1]{};   // u
   int64_t ColPotential[MaxSize + 1]{};   // v
+  int RowParent[MaxSize + 1]{};          // the column a row was reached from, 0 for a root
+  int ColParent[MaxSize + 1]{};          // the row a column was reached from
+  int RowDepth[MaxSize + 1]{};           // edges from the root of the tree
+  int ColDepth[MaxSize + 1]{};
 };
 
 // Walks every component breadth first from its lowest row, giving that row
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
-
-// The columns first reached at 1, 3, 5 and 7 edges from row i, breadth first
-// (ColsAt[0] are the occupied columns of row i itself), with parent links for
-// tracing a path back to row i; on a tree row these are the loops' paths.
-struct TRowReach {
-  TIndexSet ColsAt[4]{};
-  int RowParent[MaxSize + 1]{};  // the column through which a row was reached
-  int ColParent[MaxSize + 1]{};  // the row through which a column was reached
-};
-
-TRowReach reachFromRow(const TPlanIndex& plan, int i);
 
 // For every row i at once, the rows within 6 and the columns within 7 edges of
 // row i; walks may turn back, so these hold the nearer ones of the same kind
