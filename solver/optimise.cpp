@@ -76,15 +76,12 @@ struct TChoice {
 // cell (i, j) depends on j only where a loop closes in column j and where a
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
-// Returns the columns whose cell completes at least one loop.
-TIndexSet searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& choice)
+void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& choice)
 {
   const TIndexSet emptyCols = plan.EmptyInRow[i];
-  TIndexSet hasLoop = 0;
   TLoop path;
   path.Rows[0] = i;
   const auto offer = [&](int j, TMoveKind kind, int64_t value) {
-    hasLoop |= indexBit(j);
     if (value <= choice.Move.Value) {
       path.Kind = kind;
       path.Cols[0] = j;
@@ -130,7 +127,6 @@ TIndexSet searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TCho
       });
     });
   });
-  return hasLoop;
 }
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of an empty cell without loops, l
@@ -153,13 +149,10 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, int j
 }
 
 // Loops of a row whose loops can use tree edges only: a cell's loop is the
-// tree path from its row to its column when that path has 3, 5 or 7 edges,
-// valued by the potentials. The kind and the corners of a loop are filled in
-// once it is chosen.
-TIndexSet considerTreeLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest,
-                            const TReach& reach, int i, TChoice& choice)
+// tree path from its row to its column, valued by the potentials. The kind and
+// the corners of a loop are filled in once it is chosen.
+void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TChoice& choice)
 {
-  const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
   forEachIndex(hasLoop, [&](int j) {
     const int64_t value = cost(i, j) - forest.RowPotential[i] - forest.ColPotential[j];
     if (value < choice.Move.Value) {
@@ -171,7 +164,6 @@ TIndexSet considerTreeLoops(const TCosts& cost, const TPlanIndex& plan, const TP
       choice.consider(loop);
     }
   });
-  return hasLoop;
 }
 
 // Fills in the kind and the corners of a loop found by considerTreeLoops: its
@@ -222,8 +214,13 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
   TChoice choice;
   for (int i = 1; i <= model.RowCount; ++i) {
-    const TIndexSet hasLoop = treeRow(i) ? considerTreeLoops(cost, plan, forest, reach, i, choice)
-                                         : searchRowLoops(cost, plan, i, choice);
+    // A loop is a walk of at most 7 edges from row i to column j, and the
+    // shortest such walk is itself a loop.
+    const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
+    if (treeRow(i))
+      considerTreeLoops(cost, forest, hasLoop, i, choice);
+    else
+      searchRowLoops(cost, plan, i, choice);
     forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(cost, plan, i, j, choice); });
   }
   if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
