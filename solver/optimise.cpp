@@ -100,6 +100,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& 
         if (emptyCols & indexBit(c3))
           offer(c3, mkLoop4, toC3 + cost(i, c3));
         path.Cols[2] = c3;
+        const TIndexSet closing3 = emptyCols & ~indexBit(c3);  // deeper loops cannot close in c3
         forEachIndex(plan.OccupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
           path.Rows[2] = r3;
           const int64_t atR3 = toC3 + cost(r3, c3);
@@ -108,13 +109,13 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& 
             cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
           forEachIndex(cols4, [&](int c4) {
             const int64_t toC4 = atR3 - cost(r3, c4);
-            if (emptyCols & indexBit(c4))
+            if (closing3 & indexBit(c4))
               offer(c4, mkLoop6, toC4 + cost(i, c4));
             path.Cols[3] = c4;
             TIndexSet rows4 = plan.OccupiedInCol[c4] & ~indexBit(r3);
             if (c4 == c2)
               rows4 &= ~(indexBit(i) | indexBit(r2));  // (i, c2) and (r2, c2) are corners
-            const TIndexSet closing = emptyCols & ~indexBit(c3) & ~indexBit(c4);
+            const TIndexSet closing = closing3 & ~indexBit(c4);
             forEachIndex(rows4, [&](int r4) {
               path.Rows[3] = r4;
               const int64_t atR4 = toC4 + cost(r4, c4);
