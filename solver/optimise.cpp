@@ -205,11 +205,11 @@ void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
   }
 }
 
-// Scans every empty cell of the indexed plan, rows first, then columns;
-// returns the most negative move (Value 0 when there is none).
-TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan)
+// Scans every empty cell of the indexed plan, whose forest is given, rows
+// first, then columns; returns the most negative move (Value 0 when there is
+// none).
+TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest)
 {
-  const TPlanForest forest = analysePlan(model, plan);
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
@@ -262,6 +262,27 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
   return static_cast<int32_t>(theta);
 }
 
+// Keeps the forest up to date after an applied move: a loop move on a plan
+// without cycles that empties a single cell only exchanges one tree cell for
+// another; any other move builds the forest afresh.
+void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move)
+{
+  int emptied = 0;
+  TCorner leaving;
+  if (forest.CycleRows == 0 && move.Kind != mkRectangle)
+    for (int t = 1; t < move.cornerCount(); t += 2) {
+      const TCorner corner = move.corner(t);
+      if (model.Cells[corner.Row][corner.Col].Amount == 0) {
+        ++emptied;
+        leaving = corner;
+      }
+    }
+  if (emptied == 1)
+    exchangeTreeCell(forest, model, plan, move.corner(0), leaving);
+  else
+    forest = analysePlan(model, plan);
+}
+
 TMove describe(const TLoop& loop, int32_t pass, int32_t theta, const TModel& model)
 {
   TMove move;
@@ -286,14 +307,16 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   int32_t IterationCount = 0;
   TPlanIndex plan = indexPlan(model);
   const TCosts cost(model);
+  TPlanForest forest = analysePlan(model, plan);
   for (;;) {
     ++IterationCount;
-    const TLoop move = chooseMove(model, cost, plan);
+    const TLoop move = chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;
     const int32_t theta = applyMove(model, plan, move);
     if (theta == 0)
       break;
+    updateForest(forest, model, plan, move);
     if constexpr (Report)
       observer->MoveApplied(describe(move, IterationCount, theta, model));
   }

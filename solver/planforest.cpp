@@ -117,3 +117,60 @@ TReach reachFromEveryRow(const TPlanIndex& plan)
   fromLanes(cols7, reach.ColsWithin7);
   return reach;
 }
+
+namespace {
+
+// Sets the potential, parent and depth of row or column node from its parent,
+// then does the same for everything below it, depth first.
+void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, bool isRow, int node, int parent)
+{
+  struct TNode {
+    bool IsRow;
+    int Index;
+    int Parent;
+  };
+  TNode stack[2 * MaxSize];
+  int size = 0;
+  stack[size++] = {isRow, node, parent};
+  while (size > 0) {
+    const TNode at = stack[--size];
+    if (at.IsRow) {
+      const int r = at.Index;
+      const int c = at.Parent;
+      forest.RowParent[r] = c;
+      forest.RowDepth[r] = forest.ColDepth[c] + 1;
+      forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
+      forEachIndex(plan.OccupiedInRow[r] & ~indexBit(c), [&](int child) { stack[size++] = {false, child, r}; });
+    } else {
+      const int c = at.Index;
+      const int r = at.Parent;
+      forest.ColParent[c] = r;
+      forest.ColDepth[c] = forest.RowDepth[r] + 1;
+      forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
+      forEachIndex(plan.OccupiedInCol[c] & ~indexBit(r), [&](int child) { stack[size++] = {true, child, c}; });
+    }
+  }
+}
+
+}  // namespace
+
+void exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
+                      TCorner leaving)
+{
+  // The end of the leaving cell further from the root heads the part that
+  // the exchange cuts off.
+  const bool cutAtRow = forest.RowParent[leaving.Row] == leaving.Col && forest.RowDepth[leaving.Row] != 0;
+  const int cutDepth = cutAtRow ? forest.RowDepth[leaving.Row] : forest.ColDepth[leaving.Col];
+  // The entering row lies in that part when its way up passes the cut.
+  bool isRow = true;
+  int node = entering.Row;
+  while ((isRow ? forest.RowDepth[node] : forest.ColDepth[node]) > cutDepth) {
+    node = isRow ? forest.RowParent[node] : forest.ColParent[node];
+    isRow = !isRow;
+  }
+  const bool rowCutOff = isRow == cutAtRow && node == (cutAtRow ? leaving.Row : leaving.Col);
+  if (rowCutOff)
+    hangBelow(forest, model, plan, true, entering.Row, entering.Col);
+  else
+    hangBelow(forest, model, plan, false, entering.Col, entering.Row);
+}

@@ -6,6 +6,7 @@
 // column j, and its value is Cost(i, j) - u[i] - v[j] for potentials u and v
 // with Cost = u + v on every tree edge.
 
+#include "optimise.h"
 #include "planindex.h"
 
 struct TPlanForest {
@@ -21,6 +22,14 @@ struct TPlanForest {
 // Walks every component breadth first from its lowest row, giving that row
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
+
+// Brings a forest of a plan without cycles up to date after a loop move that
+// made the empty cell entering occupied and only the occupied cell leaving
+// empty, both in the same tree: the part of the tree that the leaving cell cut
+// off hangs from the entering cell from then on. Expects plan to show the
+// plan after the move.
+void exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
+                      TCorner leaving);
 
 // For every row i at once, the rows within 6 and the columns within 7 edges of
 // row i; walks may turn back, so these hold the nearer ones of the same kind
