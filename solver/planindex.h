@@ -42,8 +42,17 @@ inline void reindexCell(TPlanIndex& index, const TModel& model, int i, int j)
 inline TPlanIndex indexPlan(const TModel& model)
 {
   TPlanIndex index;
-  for (int i = 1; i <= model.RowCount; ++i)
-    for (int j = 1; j <= model.ColCount; ++j)
-      reindexCell(index, model, i, j);
+  for (int i = 1; i <= model.RowCount; ++i) {
+    TIndexSet occupied = 0;
+    TIndexSet empty = 0;
+    for (int j = 1; j <= model.ColCount; ++j) {
+      const int32_t amount = model.Cells[i][j].Amount;
+      occupied |= TIndexSet{amount > 0} << j;
+      empty |= TIndexSet{amount == 0} << j;
+      index.OccupiedInCol[j] |= TIndexSet{amount > 0} << i;
+    }
+    index.OccupiedInRow[i] = occupied;
+    index.EmptyInRow[i] = empty;
+  }
   return index;
 }
