@@ -229,11 +229,19 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   return choice.Move;
 }
 
+// What a move changed: the amount shifted around the loop, the number of minus
+// corners it emptied and the last of them.
+struct TApplied {
+  int32_t Theta = 0;
+  int Emptied = 0;
+  TCorner Leaving;
+};
+
 // Shifts the least amount of the minus corners around the loop: the entering
-// cell gets it, minus corners lose it, plus corners gain it. Returns the amount
-// shifted; 0 (nothing changed) only when a plus corner could not hold it, which
+// cell gets it, minus corners lose it, plus corners gain it. Theta is 0
+// (nothing changed) only when a plus corner could not hold the amount, which
 // takes amounts no valid problem has. Keeps the index up to date.
-int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
+TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
 {
   // Plus corner t is (Rows[t], Cols[t]), minus corner t is (Rows[t], Cols[t + 1]),
   // the last one closing the loop in column Cols[0].
@@ -251,34 +259,37 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
     if (t > 0)
       theta = std::min(theta, most - plus[t]->Amount);
   }
+  TApplied applied;
   if (theta <= 0)
-    return 0;
+    return applied;
+  applied.Theta = static_cast<int32_t>(theta);
+  // Only the cells that were empty (the entering cell, and the far corner of a
+  // rectangle) and the minus corners that run empty change their place in the
+  // index.
+  const int emptyPlus = loop.Kind == mkRectangle ? 2 : 1;
   for (int t = 0; t < sides; ++t) {
-    plus[t]->Amount += static_cast<int32_t>(theta);  // the entering cell holds 0 before
-    minus[t]->Amount -= static_cast<int32_t>(theta);
-    reindexCell(plan, model, loop.Rows[t], loop.Cols[t]);
-    reindexCell(plan, model, loop.Rows[t], loop.Cols[t + 1 < sides ? t + 1 : 0]);
+    plus[t]->Amount += applied.Theta;
+    minus[t]->Amount -= applied.Theta;
+    if (t < emptyPlus)
+      reindexCell(plan, model, loop.Rows[t], loop.Cols[t]);
+    if (minus[t]->Amount == 0) {
+      const int col = loop.Cols[t + 1 < sides ? t + 1 : 0];
+      reindexCell(plan, model, loop.Rows[t], col);
+      ++applied.Emptied;
+      applied.Leaving = {loop.Rows[t], col};
+    }
   }
-  return static_cast<int32_t>(theta);
+  return applied;
 }
 
 // Keeps the forest up to date after an applied move: a loop move on a plan
 // without cycles that empties a single cell only exchanges one tree cell for
 // another; any other move builds the forest afresh.
-void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move)
+void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move,
+                  const TApplied& applied)
 {
-  int emptied = 0;
-  TCorner leaving;
-  if (forest.CycleRows == 0 && move.Kind != mkRectangle)
-    for (int t = 1; t < move.cornerCount(); t += 2) {
-      const TCorner corner = move.corner(t);
-      if (model.Cells[corner.Row][corner.Col].Amount == 0) {
-        ++emptied;
-        leaving = corner;
-      }
-    }
-  if (emptied == 1)
-    exchangeTreeCell(forest, model, plan, move.corner(0), leaving);
+  if (forest.CycleRows == 0 && move.Kind != mkRectangle && applied.Emptied == 1)
+    exchangeTreeCell(forest, model, plan, move.corner(0), applied.Leaving);
   else
     forest = analysePlan(model, plan);
 }
@@ -313,12 +324,12 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
     const TLoop move = chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;
-    const int32_t theta = applyMove(model, plan, move);
-    if (theta == 0)
+    const TApplied applied = applyMove(model, plan, move);
+    if (applied.Theta == 0)
       break;
-    updateForest(forest, model, plan, move);
+    updateForest(forest, model, plan, move, applied);
     if constexpr (Report)
-      observer->MoveApplied(describe(move, IterationCount, theta, model));
+      observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }
   TMove exact;
   while (ApplyExactMove(model, Report ? &exact : nullptr)) {
