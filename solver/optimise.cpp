@@ -130,22 +130,28 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& 
   });
 }
 
-// Rectangles (i, j), (i, l), (k, l), (k, j) of an empty cell without loops, l
-// the lowest occupied column of row i and k every occupied row of column j.
-void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, int j, TChoice& choice)
+// Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells j of row i
+// without loops, l the lowest occupied column of row i and k every occupied
+// row of column j.
+void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet cells, TChoice& choice)
 {
-  if (plan.OccupiedInRow[i] == 0 || plan.OccupiedInCol[j] == 0)
+  if (plan.OccupiedInRow[i] == 0)
     return;
   const int l = std::countr_zero(plan.OccupiedInRow[i]);
   TLoop rectangle;
   rectangle.Rows[0] = i;
-  rectangle.Cols[0] = j;
   rectangle.Cols[1] = l;
-  const int64_t rowPart = cost(i, j) - cost(i, l);
-  forEachIndex(plan.OccupiedInCol[j], [&](int k) {
-    rectangle.Rows[1] = k;
-    rectangle.Value = rowPart + cost(k, l) - cost(k, j);
-    choice.consider(rectangle);
+  forEachIndex(cells, [&](int j) {
+    const int64_t rowPart = cost(i, j) - cost(i, l);
+    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+      const int64_t value = rowPart + cost(k, l) - cost(k, j);
+      if (value <= choice.Move.Value) {
+        rectangle.Cols[0] = j;
+        rectangle.Rows[1] = k;
+        rectangle.Value = value;
+        choice.consider(rectangle);
+      }
+    });
   });
 }
 
@@ -222,7 +228,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
       considerTreeLoops(cost, forest, hasLoop, i, choice);
     else
       searchRowLoops(cost, plan, i, choice);
-    forEachIndex(plan.EmptyInRow[i] & ~hasLoop, [&](int j) { considerRectangles(cost, plan, i, j, choice); });
+    considerRectangles(cost, plan, i, plan.EmptyInRow[i] & ~hasLoop, choice);
   }
   if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
     traceTreeLoop(forest, choice.Move);
