@@ -1,6 +1,7 @@
 // How a bounded pass finds its move quickly without changing which move it
-// finds. The plan's occupied cells are indexed as bit sets of rows and columns
-// once per pass. For a row whose loops cannot reach a cycle of occupied cells,
+// finds. The plan's occupied cells are indexed as bit sets of rows and columns,
+// kept up to date move by move, and so are the spanning trees with their
+// potentials while the plan has no cycle. For a row whose loops cannot reach a cycle of occupied cells,
 // every loop is a path of the spanning trees, so one set operation per row
 // tells which cells have a loop and potentials give their values; only the
 // chosen loop is traced. Rows near a cycle run the depth-first loop search,
