@@ -165,7 +165,7 @@ public:
   }
 
   // Closes the walk once OptimisePlan has returned its pass count.
-  void finish(int32_t iterations)
+  void finish(int64_t iterations)
   {
     if (exactSeen)
       std::cout << "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n\n";
@@ -176,7 +176,7 @@ public:
   }
 
 private:
-  static void printNoMove(int32_t pass)
+  static void printNoMove(int64_t pass)
   {
     std::cout << "Prolaz " << pass << ": nijedan potez ne snizava vrijednost funkcije cilja\n";
   }
@@ -189,7 +189,7 @@ int solve(const TOptions& options, const TProblemTexts& texts)
   TModel model = enterProblem(texts);
   const TModel initial = model;
   if (options.json) {
-    const int32_t iterations = OptimisePlan(model);
+    const int64_t iterations = OptimisePlan(model);
     std::cout << "{\"rows\":" << model.RowCount << ",\"columns\":" << model.ColCount
               << ",\"initial\":" << jsonPlan(initial) << ",\"plan\":" << jsonPlan(model)
               << ",\"iterations\":" << iterations << ",\"cost\":" << PlanCost(model) << "}\n";
@@ -198,7 +198,7 @@ int solve(const TOptions& options, const TProblemTexts& texts)
 
   std::cout << "Pocetno rjesenje\n" << planText(initial) << '\n';
   TStepPrinter printer;
-  const int32_t iterations = OptimisePlan(model, options.steps ? &printer : nullptr);
+  const int64_t iterations = OptimisePlan(model, options.steps ? &printer : nullptr);
   if (options.steps)
     printer.finish(iterations);
   std::cout << "Optimalno rjesenje\n" << planText(model) << '\n'

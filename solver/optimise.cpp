@@ -301,7 +301,7 @@ void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& pl
     forest = analysePlan(model, plan);
 }
 
-TMove describe(const TLoop& loop, int32_t pass, int32_t theta, const TModel& model)
+TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& model)
 {
   TMove move;
   move.Pass = pass;
@@ -317,12 +317,12 @@ TMove describe(const TLoop& loop, int32_t pass, int32_t theta, const TModel& mod
 
 // Bounded passes, then exact passes until no cheaper plan exists.
 template <bool Report>
-int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
+int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
 {
   // Nothing sets a Mark, so clearing them once keeps them 0 at the start of
   // every pass.
   clearMarks(model);
-  int32_t IterationCount = 0;
+  int64_t IterationCount = 0;
   TPlanIndex plan = indexPlan(model);
   const TCosts cost(model);
   TPlanForest forest = analysePlan(model, plan);
@@ -352,7 +352,7 @@ int32_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
 
 }  // namespace
 
-int32_t OptimisePlan(TModel& model, TPassObserver* observer)
+int64_t OptimisePlan(TModel& model, TPassObserver* observer)
 {
   return observer ? optimise<true>(model, observer) : optimise<false>(model, nullptr);
 }

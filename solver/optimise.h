@@ -14,6 +14,9 @@
 // Each applied exact move counts as one more pass. Where the bounded passes
 // already end at the cheapest plan, the exact check finds nothing to do.
 
+#include <cstdint>
+#include <vector>
+
 #include "model.h"
 
 enum TMoveKind : int32_t {
@@ -35,7 +38,7 @@ struct TCorner {
 // One applied move, as reported to an observer. Corners are in loop order,
 // starting with the entering cell; plus and minus corners alternate.
 struct TMove {
-  int32_t Pass = 0;  // the pass (IterationCount) that applied the move
+  int64_t Pass = 0;  // the pass (IterationCount) that applied the move
   TMoveKind Kind = mkRectangle;
   TCorner Corners[2 * (2 * MaxSize + 1)];
   int CornerCount = 0;
@@ -44,12 +47,40 @@ struct TMove {
   int64_t CostAfter = 0; // PlanCost after the move
 };
 
-// Receives every applied move; OptimisePlan without an observer does no
-// reporting work at all.
+// The values that one bounded pass computed for the empty cells of the plan:
+// for a cell with loops the best (lowest) value of its loops, otherwise the
+// best value of its rectangles; HasMove is false where the cell has neither.
+struct TPassScan {
+  int64_t Pass = 0;
+  bool Empty[MaxSize + 1][MaxSize + 1]{};    // the cell was empty, so the pass evaluated it
+  bool HasMove[MaxSize + 1][MaxSize + 1]{};  // it had a loop or a rectangle
+  bool ByLoop[MaxSize + 1][MaxSize + 1]{};   // its value is that of a loop, not of a rectangle
+  int64_t Value[MaxSize + 1][MaxSize + 1]{};
+};
+
+// Bounded passes that repeat with a period: the same occupied cells, the same
+// moves and the same amounts shifted, one whole period after another, applied
+// at once. Moves holds the moves of the first period of the run, with their
+// pass numbers and the cost after each; every later period repeats them with
+// its passes Period later and the cost lower by the period's saving.
+struct TRepeatedRun {
+  int64_t FirstPass = 0;    // the first pass the run covers
+  int64_t LastPass = 0;     // the last one; LastPass - FirstPass + 1 == Period * Repetitions
+  int64_t Repetitions = 0;  // how many whole periods the run applied
+  std::vector<TMove> Moves; // the moves of one period, in order
+  int64_t CostAfter = 0;    // PlanCost after the whole run
+};
+
+// Receives what the passes do; OptimisePlan without an observer does no
+// reporting work at all. A pass run on its own reports its scan (bounded
+// passes only) and then its move; a run of repeated periods is reported as one
+// RepeatedRun instead of its passes.
 class TPassObserver {
 public:
   virtual ~TPassObserver() = default;
   virtual void MoveApplied(const TMove& move) = 0;
+  virtual void PassScanned(const TPassScan&) {}
+  virtual void RepeatedRun(const TRepeatedRun&) {}
 };
 
 // Improves the plan in model.Cells[i][j].Amount in place and returns the number
@@ -59,4 +90,4 @@ public:
 // column sums; an unbalanced one keeps its total shipped, while the exact
 // passes may move the unshipped rest (read from Capacity and Demand) to where
 // it costs least.
-int32_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr);
+int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr);

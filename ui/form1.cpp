@@ -419,7 +419,7 @@ void TForm1::Button3Click()
   button(3)->hide();
   label(29)->show();
   label(30)->show();
-  const int32_t iterations = OptimisePlan(m_model);
+  const int64_t iterations = OptimisePlan(m_model);
   setCaption(label(30), str(IntToStr(PlanCost(m_model))));
   setCaption(label(27), "Broj iteracija : ");
   label(27)->show();

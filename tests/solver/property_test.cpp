@@ -175,7 +175,7 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     TModel reference = model;
     const int64_t startCost = PlanCost(model);
     TMoveLog log;
-    const int32_t iterations = OptimisePlan(model, &log);
+    const int64_t iterations = OptimisePlan(model, &log);
     ASSERT_EQ(iterations, int32_t(log.Moves.size()) + 1);
     ASSERT_EQ(PlanCost(model), lemonOptimum(p));
     expectFeasible(model, p, balance);

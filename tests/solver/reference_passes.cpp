@@ -97,7 +97,7 @@ int32_t apply(TModel& model, const TMove& move)
 std::vector<TMove> referenceBoundedPasses(TModel& model)
 {
   std::vector<TMove> moves;
-  for (int32_t pass = 1;; ++pass) {
+  for (int64_t pass = 1;; ++pass) {
     TMove best;
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j)
