@@ -1,7 +1,7 @@
 // The window program: shows the main window and runs until it is closed.
 #include <QApplication>
 
-#include "form1.h"
+#include "ui/form1.h"
 
 int main(int argc, char* argv[])
 {

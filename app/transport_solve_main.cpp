@@ -14,12 +14,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "conversion.h"
-#include "entries.h"
-#include "model.h"
-#include "northwest.h"
-#include "optimise.h"
-#include "problemfile.h"
+#include "solver/conversion.h"
+#include "solver/entries.h"
+#include "solver/model.h"
+#include "solver/northwest.h"
+#include "solver/optimise.h"
+#include "files/problemfile.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "model.h"
-#include "northwest.h"
-#include "optimise.h"
+#include "solver/model.h"
+#include "solver/northwest.h"
+#include "solver/optimise.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "files/codepage.h"
 
 #include <array>
 #include <cstdint>

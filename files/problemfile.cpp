@@ -1,4 +1,4 @@
-#include "problemfile.h"
+#include "files/problemfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "codepage.h"
+#include "files/codepage.h"
 
 namespace {
 

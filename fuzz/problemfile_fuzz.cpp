@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion.h"
-#include "problemfile.h"
+#include "solver/conversion.h"
+#include "files/problemfile.h"
 
 namespace {
 

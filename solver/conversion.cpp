@@ -1,4 +1,4 @@
-#include "conversion.h"
+#include "solver/conversion.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
-#include "entries.h"
+#include "solver/entries.h"
 
 #include <limits>
 
-#include "conversion.h"
+#include "solver/conversion.h"
 
 namespace {
 

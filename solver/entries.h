@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "model.h"
+#include "solver/model.h"
 
 constexpr int InputFieldCount = 122;
 constexpr int ColumnsField = 1;

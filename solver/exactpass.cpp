@@ -1,9 +1,9 @@
-#include "exactpass.h"
+#include "solver/exactpass.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "planforest.h"
+#include "solver/planforest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 // where the destination still lacks some demand. All slack arcs cost 0. A plan
 // is the cheapest one exactly when this network has no negative cycle.
 
-#include "model.h"
-#include "optimise.h"
+#include "solver/model.h"
+#include "solver/optimise.h"
 
 // Looks for a negative cycle by Bellman-Ford from a virtual source, all arcs in
 // a fixed order; when it finds one, shifts the largest amount the cycle allows

@@ -1,4 +1,4 @@
-#include "northwest.h"
+#include "solver/northwest.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "model.h"
+#include "solver/model.h"
 
 // Builds the initial plan by the northwest-corner rule: starting in cell (1, 1)
 // it ships the smaller of what the current source has left and what the current

@@ -6,14 +6,14 @@
 // tells which cells have a loop and potentials give their values; only the
 // chosen loop is traced. Rows near a cycle run the depth-first loop search,
 // once for the whole row. Ties go to the first move in scan order either way.
-#include "optimise.h"
+#include "solver/optimise.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "exactpass.h"
-#include "planforest.h"
-#include "planindex.h"
+#include "solver/exactpass.h"
+#include "solver/planforest.h"
+#include "solver/planindex.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model.h"
+#include "solver/model.h"
 
 enum TMoveKind : int32_t {
   mkRectangle = 0,  // rectangle of an empty cell that forms no loop

@@ -1,4 +1,4 @@
-#include "planforest.h"
+#include "solver/planforest.h"
 
 #include <emmintrin.h>
 

@@ -6,8 +6,8 @@
 // column j, and its value is Cost(i, j) - u[i] - v[j] for potentials u and v
 // with Cost = u + v on every tree edge.
 
-#include "optimise.h"
-#include "planindex.h"
+#include "solver/optimise.h"
+#include "solver/planindex.h"
 
 struct TPlanForest {
   TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "model.h"
+#include "solver/model.h"
 
 using TIndexSet = uint32_t;  // bit k stands for row or column k
 

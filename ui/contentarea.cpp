@@ -1,4 +1,4 @@
-#include "contentarea.h"
+#include "ui/contentarea.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "ui/form1.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -16,12 +16,12 @@
 
 #include <limits>
 
-#include "contentarea.h"
-#include "conversion.h"
-#include "entries.h"
-#include "northwest.h"
-#include "optimise.h"
-#include "problemfile.h"
+#include "ui/contentarea.h"
+#include "solver/conversion.h"
+#include "solver/entries.h"
+#include "solver/northwest.h"
+#include "solver/optimise.h"
+#include "files/problemfile.h"
 
 namespace {
 

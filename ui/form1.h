@@ -14,7 +14,7 @@
 #include <QMainWindow>
 #include <array>
 
-#include "model.h"
+#include "solver/model.h"
 
 class QAction;
 class QAbstractButton;

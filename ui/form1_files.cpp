@@ -1,10 +1,10 @@
 // Save and Open of the window's input fields.
-#include "form1.h"
+#include "ui/form1.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 
-#include "problemfile.h"
+#include "files/problemfile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "conversion.h"
+#include "solver/conversion.h"
 
 namespace {
 

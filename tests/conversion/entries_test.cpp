@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "conversion.h"
-#include "entries.h"
+#include "solver/conversion.h"
+#include "solver/entries.h"
 
 namespace {
 

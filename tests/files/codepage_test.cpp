@@ -2,7 +2,7 @@
 
 #include <iconv.h>
 
-#include "codepage.h"
+#include "files/codepage.h"
 
 namespace {
 

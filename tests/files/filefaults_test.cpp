@@ -14,9 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "problemfile.h"
-#include "testfiles.h"
-#include "textprinter.h"
+#include "files/problemfile.h"
+#include "support/testfiles.h"
+#include "support/textprinter.h"
 
 namespace {
 

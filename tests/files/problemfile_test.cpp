@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "problemfile.h"
-#include "textprinter.h"
+#include "files/problemfile.h"
+#include "support/textprinter.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <cstring>
 #include <sys/resource.h>
 
-#include "testfiles.h"
-#include "windowdriver.h"
+#include "support/testfiles.h"
+#include "support/windowdriver.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model.h"
+#include "solver/model.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "northwest.h"
+#include "solver/northwest.h"
 #include "problem.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "problem.h"
 
-#include "northwest.h"
+#include "solver/northwest.h"
 
 void setUpProblem(TModel& model, const TProblem& problem)
 {

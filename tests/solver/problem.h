@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "model.h"
-#include "optimise.h"
+#include "solver/model.h"
+#include "solver/optimise.h"
 
 using TMatrix = std::vector<std::vector<int32_t>>;
 

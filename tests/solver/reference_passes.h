@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "model.h"
-#include "optimise.h"
+#include "solver/model.h"
+#include "solver/optimise.h"
 
 // Runs the bounded passes on model until a pass finds no negative move and
 // returns the applied moves (Pass, Kind, Corners, Value, Theta).

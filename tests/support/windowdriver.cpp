@@ -1,4 +1,4 @@
-#include "windowdriver.h"
+#include "support/windowdriver.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -13,8 +13,8 @@
 #include <ostream>
 #include <vector>
 
-#include "form1.h"
-#include "textprinter.h"
+#include "ui/form1.h"
+#include "support/textprinter.h"
 
 class QAction;
 class QLabel;

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <functional>
 
-#include "windowdriver.h"
+#include "support/windowdriver.h"
 
 namespace {
 
