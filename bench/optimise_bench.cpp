@@ -65,6 +65,27 @@ void BM_OptimisePlan(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * CorpusSize);
 }
 
+// An observer that takes every report and keeps none: the cost of reporting,
+// the literal scan of every bounded pass included.
+class TIgnoringObserver : public TPassObserver {
+public:
+  void MoveApplied(const TMove& move) override { benchmark::DoNotOptimize(move); }
+  void PassScanned(const TPassScan& scan) override { benchmark::DoNotOptimize(scan); }
+};
+
+void BM_OptimisePlanObserved(benchmark::State& state)
+{
+  TIgnoringObserver observer;
+  for (auto _ : state)
+    for (const TModel& problem : corpus()) {
+      TModel model = problem;
+      NorthwestCornerPlan(model);
+      benchmark::DoNotOptimize(OptimisePlan(model, &observer));
+      benchmark::DoNotOptimize(model);
+    }
+  state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
 long long solveWithLemon(const TModel& problem)
 {
   using Graph = lemon::SmartDigraph;
@@ -100,4 +121,5 @@ void BM_LemonNetworkSimplex(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_OptimisePlan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OptimisePlanObserved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LemonNetworkSimplex)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "solver/exactpass.h"
+#include "solver/passscan.h"
 #include "solver/planforest.h"
 #include "solver/planindex.h"
 
@@ -328,6 +329,8 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   TPlanForest forest = analysePlan(model, plan);
   for (;;) {
     ++IterationCount;
+    if constexpr (Report)
+      observer->PassScanned(ScanPass(model, IterationCount));
     const TLoop move = chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+#include "solver/passscan.h"
 #include "problem.h"
 #include "reference_passes.h"
 
@@ -183,6 +184,66 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     expectSameMoves(referenceBoundedPasses(reference), log.Moves);
     if (HasFatalFailure())
       return;
+  }
+}
+
+class TScanLog : public TMoveLog {
+public:
+  void PassScanned(const TPassScan& scan) override { Scans.push_back(scan); }
+  std::vector<TPassScan> Scans;
+};
+
+// The lowest value of a scan and the first cell in scan order that has it;
+// Value 0 and no cell when no cell has a negative value.
+struct TLowest {
+  int64_t Value = 0;
+  TCorner Cell;
+};
+
+TLowest lowestOf(const TModel& model, const TPassScan& scan)
+{
+  TLowest lowest;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      if (scan.HasMove[i][j] && scan.Value[i][j] < lowest.Value)
+        lowest = {scan.Value[i][j], {i, j}};
+  return lowest;
+}
+
+// Every bounded pass reports its scan before its move: the move enters at the
+// first cell of the scan's lowest value and has that value, by a loop exactly
+// when the cell's value is a loop's. The one scan without a move is the last,
+// and has no negative value.
+TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
+{
+  ProblemSource source(20250101);
+  constexpr Balance balances[] = {Balance::Balanced, Balance::Surplus, Balance::Shortfall};
+  for (int number = 0; number < 10000; ++number) {
+    const TProblem p = source.next(number, balances[number % 3]);
+    SCOPED_TRACE(testing::Message() << "problem " << number);
+    TModel model;
+    setUpProblem(model, p);
+    TScanLog log;
+    OptimisePlan(model, &log);
+    size_t m = 0;
+    for (size_t s = 0; s < log.Scans.size(); ++s) {
+      const TPassScan& scan = log.Scans[s];
+      SCOPED_TRACE(testing::Message() << "pass " << scan.Pass);
+      const TLowest lowest = lowestOf(model, scan);
+      if (m == log.Moves.size() || log.Moves[m].Pass != scan.Pass) {
+        ASSERT_EQ(lowest.Value, 0);
+        ASSERT_EQ(s + 1, log.Scans.size());
+        continue;
+      }
+      const TMove& move = log.Moves[m++];
+      ASSERT_NE(move.Kind, mkExact);
+      ASSERT_EQ(lowest.Value, move.Value);
+      ASSERT_EQ(lowest.Cell.Row, move.Corners[0].Row);
+      ASSERT_EQ(lowest.Cell.Col, move.Corners[0].Col);
+      ASSERT_EQ(scan.ByLoop[lowest.Cell.Row][lowest.Cell.Col], move.Kind != mkRectangle);
+    }
+    for (; m < log.Moves.size(); ++m)
+      ASSERT_EQ(log.Moves[m].Kind, mkExact);
   }
 }
 

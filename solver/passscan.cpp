@@ -1,0 +1,114 @@
+#include "solver/passscan.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The evaluation of one empty cell (i, j).
+class TCellScan {
+public:
+  TCellScan(const TModel& model, int i, int j) : model(model), i(i), j(j) {}
+
+  // Searches the loops, then, when there is none, the rectangles.
+  void run()
+  {
+    corners[count++] = {i, j};
+    alongRow(i, j);
+    if (!ByLoop)
+      rectangles();
+  }
+
+  bool HasMove = false;
+  bool ByLoop = false;
+  int64_t Value = std::numeric_limits<int64_t>::max();
+
+private:
+  bool occupied(int r, int c) const { return model.Cells[r][c].Amount > 0; }
+  bool fresh(int r, int c) const
+  {
+    return std::none_of(corners, corners + count, [&](TCorner k) { return k.Row == r && k.Col == c; });
+  }
+  void offer(int64_t value)
+  {
+    HasMove = true;
+    Value = std::min(Value, value);
+  }
+
+  // The next corner in row r, which the loop entered in column c. A corner in
+  // column j closes the loop; otherwise the loop goes on unless it already has
+  // eight corners.
+  void alongRow(int r, int c)
+  {
+    for (int x = 1; x <= model.ColCount; ++x) {
+      if (x == c || !occupied(r, x) || !fresh(r, x))
+        continue;
+      corners[count++] = {r, x};
+      if (x == j)
+        closeLoop();
+      else if (count < 8)
+        alongColumn(r, x);
+      --count;
+    }
+  }
+  // The next corner in column c, which the loop entered in row r.
+  void alongColumn(int r, int c)
+  {
+    for (int y = 1; y <= model.RowCount; ++y) {
+      if (y == r || !occupied(y, c) || !fresh(y, c))
+        continue;
+      corners[count++] = {y, c};
+      alongRow(y, c);
+      --count;
+    }
+  }
+  // Plus corners at even places, minus corners at odd ones.
+  void closeLoop()
+  {
+    int64_t value = 0;
+    for (int t = 0; t < count; ++t)
+      value += (t % 2 == 0 ? 1 : -1) * int64_t{cost(corners[t].Row, corners[t].Col)};
+    ByLoop = true;
+    offer(value);
+  }
+  // (i, j), (i, l), (k, l), (k, j) for l the lowest occupied column of row i and
+  // every occupied row k of column j.
+  void rectangles()
+  {
+    int l = 1;
+    while (l <= model.ColCount && !occupied(i, l))
+      ++l;
+    if (l > model.ColCount)
+      return;
+    for (int k = 1; k <= model.RowCount; ++k)
+      if (occupied(k, j))
+        offer(int64_t{cost(i, j)} - cost(i, l) + cost(k, l) - cost(k, j));
+  }
+  int32_t cost(int r, int c) const { return model.Cells[r][c].Cost; }
+
+  const TModel& model;
+  const int i;
+  const int j;
+  TCorner corners[8];
+  int count = 0;
+};
+
+}  // namespace
+
+TPassScan ScanPass(const TModel& model, int64_t pass)
+{
+  TPassScan scan;
+  scan.Pass = pass;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      if (model.Cells[i][j].Amount != 0)
+        continue;
+      TCellScan cell(model, i, j);
+      cell.run();
+      scan.Empty[i][j] = true;
+      scan.HasMove[i][j] = cell.HasMove;
+      scan.ByLoop[i][j] = cell.ByLoop;
+      scan.Value[i][j] = cell.HasMove ? cell.Value : 0;
+    }
+  return scan;
+}

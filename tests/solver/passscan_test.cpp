@@ -1,0 +1,102 @@
+// The cell values of one bounded pass on the worked examples.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "solver/passscan.h"
+#include "problem.h"
+
+namespace {
+
+struct TCellValue {
+  int Row;
+  int Col;
+  std::optional<int64_t> Value;  // none: the cell has neither loop nor rectangle
+  bool ByLoop = false;
+};
+
+struct ScanCase {
+  const char* name;
+  TProblem problem;
+  TMatrix plan;                     // the plan scanned
+  std::vector<TCellValue> values;   // every empty cell, in scan order
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
+const TProblem loop6Ties{{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}};
+
+const ScanCase scanCases[] = {
+    {"Loop6TiesPass1", loop6Ties, {{3, 0, 0}, {3, 2, 0}, {0, 3, 2}},
+     {{1, 2, -8, true}, {1, 3, -9, true}, {2, 3, -9, true}, {3, 1, 8, true}}},
+    // After the move the plan is degenerate: most cells have no loop.
+    {"Loop6TiesPass2", loop6Ties, {{1, 0, 2}, {5, 0, 0}, {0, 5, 0}},
+     {{1, 2, 0}, {2, 2, 8}, {2, 3, 0, true}, {3, 1, 0}, {3, 3, 1}}},
+    {"RectangleMove", {{{2, 7, 2}, {6, 8, 7}}, {9, 7}, {9, 4, 3}}, {{9, 0, 0}, {0, 4, 3}},
+     {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
+    {"RectanglesOfTheLowestColumnOnly", {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}},
+     {{2, 1, 0, 0}, {0, 0, 1, 1}}, {{1, 3, 9}, {1, 4, 5}, {2, 1, 9}, {2, 2, 1}}},
+    {"OneRowHasNoMove", {{{1, 2, 3}}, {5}, {2, 0, 3}}, {{2, 0, 3}}, {{1, 2, std::nullopt}}},
+    // The occupied cells hold a cycle, so (1, 3) has two loops, -5 through
+    // column 1 and then -8 through column 2.
+    {"BestOfSeveralLoops", {{{1, 5, 2}, {3, 4, 9}}, {2, 3}, {2, 2, 1}}, {{1, 1, 0}, {1, 1, 1}},
+     {{1, 3, -8, true}}},
+    // The plan is one path r1 c2 r2 c3 r3 c4 r4 c1 of the trees, so (1, 1)
+    // closes only through all four rows, a loop of 8 corners.
+    {"Loop8", {{{9, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}}, {1, 2, 2, 2}, {1, 2, 2, 2}},
+     {{0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}},
+     {{1, 1, 9 - 1 + 1 - 1 + 1 - 1 + 1 - 1, true}, {1, 3, -1, true}, {1, 4, -1, true}, {2, 1, -1, true},
+      {2, 4, -1, true}, {3, 1, -1, true}, {3, 2, -1, true}, {4, 2, -1, true}, {4, 3, -1, true}}},
+};
+
+class ScanPassOf : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanPassOf, ValuesEveryEmptyCell)
+{
+  const ScanCase& c = GetParam();
+  TModel model;
+  setUpProblem(model, c.problem);
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      model.Cells[i][j].Amount = c.plan[i - 1][j - 1];
+  const TModel before = model;
+  const TPassScan scan = ScanPass(model, 7);
+  EXPECT_EQ(scan.Pass, 7);
+  size_t next = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      SCOPED_TRACE(testing::Message() << "cell (" << i << "," << j << ")");
+      const bool empty = c.plan[i - 1][j - 1] == 0;
+      ASSERT_EQ(scan.Empty[i][j], empty);
+      if (!empty)
+        continue;
+      ASSERT_LT(next, c.values.size());
+      const TCellValue& expected = c.values[next++];
+      ASSERT_EQ(i, expected.Row);
+      ASSERT_EQ(j, expected.Col);
+      ASSERT_EQ(scan.HasMove[i][j], expected.Value.has_value());
+      if (expected.Value) {
+        EXPECT_EQ(scan.Value[i][j], *expected.Value);
+        EXPECT_EQ(scan.ByLoop[i][j], expected.ByLoop);
+      }
+    }
+  EXPECT_EQ(next, c.values.size());
+  EXPECT_EQ(amountsOf(model), amountsOf(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedPlans, ScanPassOf, testing::ValuesIn(scanCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScanPass, SumsCostsIn64Bits)
+{
+  constexpr int32_t big = 2'000'000'000;
+  TModel model;
+  setUpProblem(model, {{{big, -big}, {-big, big}}, {1, 1}, {1, 1}});
+  // Plan 1, 0 / 0, 1: the loop of (1, 2) is -big - big + big - big.
+  const TPassScan scan = ScanPass(model, 1);
+  ASSERT_TRUE(scan.HasMove[1][2]);
+  EXPECT_EQ(scan.Value[1][2], int64_t{-4} * big);
+  EXPECT_EQ(scan.Value[2][1], int64_t{-4} * big);
+}
+
+}  // namespace
