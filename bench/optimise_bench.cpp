@@ -1,11 +1,16 @@
-// Time per problem of the whole solution (northwest plan and OptimisePlan)
-// against LEMON's network simplex, over one corpus of balanced 10 x 10 problems.
+// Time per corpus of the whole solution (northwest plan and OptimisePlan)
+// against LEMON's network simplex with its graph build, corpus by corpus, the
+// two side by side in one run. A corpus is one row of the table corpora(): a
+// name and the function that makes its problems.
 #include <benchmark/benchmark.h>
 
 #include <lemon/network_simplex.h>
 #include <lemon/smart_graph.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "solver/model.h"
@@ -15,54 +20,148 @@
 namespace {
 
 constexpr int CorpusSize = 1000;
-constexpr int Size = 10;
 
-// Costs 1..100; capacities and demands drawn from 1..100, then the smaller side
-// is raised entry by entry, from the first, up to at most 100 each until both
-// totals match (always possible: 10 entries reach 1000, the largest total).
-std::vector<TModel> makeCorpus()
+using TCorpus = std::vector<TModel>;
+
+// Draws the problems of one corpus from a fixed seed.
+class TDraw {
+public:
+  explicit TDraw(uint32_t seed) : random(seed) {}
+  int32_t operator()(int32_t low, int32_t high)
+  {
+    return static_cast<int32_t>(low + static_cast<int64_t>(random() % uint32_t(int64_t{high} - low + 1)));
+  }
+
+private:
+  std::mt19937 random;
+};
+
+// Raises the entries of the smaller side, from the first, up to at most
+// ceiling each, until both totals match or no entry can take more.
+void balance(TModel& model, int32_t ceiling)
 {
-  std::mt19937 random(12345);
-  const auto draw = [&] { return static_cast<int32_t>(1 + random() % 100); };
-  std::vector<TModel> corpus(CorpusSize);
-  for (TModel& model : corpus) {
-    model.RowCount = Size;
-    model.ColCount = Size;
-    int32_t capacity = 0;
-    int32_t demand = 0;
-    for (int k = 1; k <= Size; ++k) {
-      capacity += model.Capacity[k] = draw();
-      demand += model.Demand[k] = draw();
-      for (int j = 1; j <= Size; ++j)
-        model.Cells[k][j].Cost = draw();
-    }
-    int32_t* smaller = capacity < demand ? model.Capacity : model.Demand;
-    int32_t gap = capacity < demand ? demand - capacity : capacity - demand;
-    for (int k = 1; gap > 0; ++k) {
-      const int32_t raise = std::min(gap, 100 - smaller[k]);
-      smaller[k] += raise;
-      gap -= raise;
-    }
+  int64_t capacity = 0;
+  int64_t demand = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    capacity += model.Capacity[i];
+  for (int j = 1; j <= model.ColCount; ++j)
+    demand += model.Demand[j];
+  int32_t* smaller = capacity < demand ? model.Capacity : model.Demand;
+  const int count = capacity < demand ? model.RowCount : model.ColCount;
+  int64_t gap = capacity < demand ? demand - capacity : capacity - demand;
+  for (int k = 1; gap > 0 && k <= count; ++k) {
+    const int32_t raise = static_cast<int32_t>(std::min<int64_t>(gap, ceiling - smaller[k]));
+    smaller[k] += raise;
+    gap -= raise;
+  }
+}
+
+// A problem of the given size with costs and amounts from the two draws.
+TModel problem(int rows, int cols, const std::function<int32_t()>& cost, const std::function<int32_t()>& amount)
+{
+  TModel model;
+  model.RowCount = rows;
+  model.ColCount = cols;
+  for (int i = 1; i <= rows; ++i) {
+    model.Capacity[i] = amount();
+    for (int j = 1; j <= cols; ++j)
+      model.Cells[i][j].Cost = cost();
+  }
+  for (int j = 1; j <= cols; ++j)
+    model.Demand[j] = amount();
+  return model;
+}
+
+// Balanced 10 x 10, costs and amounts 1..100.
+TCorpus present()
+{
+  TDraw draw(12345);
+  TCorpus corpus;
+  for (int n = 0; n < CorpusSize; ++n) {
+    corpus.push_back(problem(10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
+    balance(corpus.back(), 100);
   }
   return corpus;
 }
 
-const std::vector<TModel>& corpus()
+// Balanced 10 x 10, costs 1..3, amounts 0..50 in steps of 5: many equal
+// values, zero rows and columns, degenerate plans.
+TCorpus ties()
 {
-  static const std::vector<TModel> problems = makeCorpus();
-  return problems;
+  TDraw draw(23456);
+  TCorpus corpus;
+  for (int n = 0; n < CorpusSize; ++n) {
+    corpus.push_back(problem(10, 10, [&] { return draw(1, 3); }, [&] { return 5 * draw(0, 10); }));
+    balance(corpus.back(), 50);
+  }
+  return corpus;
 }
 
-void BM_OptimisePlan(benchmark::State& state)
+// Balanced 10 x 10, costs -10^6..10^6, amounts 1..10^5.
+TCorpus wide()
+{
+  TDraw draw(34567);
+  TCorpus corpus;
+  for (int n = 0; n < CorpusSize; ++n) {
+    corpus.push_back(problem(10, 10, [&] { return draw(-1000000, 1000000); }, [&] { return draw(1, 100000); }));
+    balance(corpus.back(), 100000);
+  }
+  return corpus;
+}
+
+// 10 x 10, costs and amounts 1..100 with independent totals: by turns more
+// capacity than demand and more demand than capacity.
+TCorpus unbalanced()
+{
+  TDraw draw(45678);
+  TCorpus corpus;
+  for (int n = 0; n < CorpusSize; ++n) {
+    const bool surplus = n % 2 == 0;
+    TModel model = problem(10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); });
+    for (int k = 1; k <= 10; ++k)
+      (surplus ? model.Capacity : model.Demand)[k] += draw(1, 20);
+    corpus.push_back(model);
+  }
+  return corpus;
+}
+
+// Balanced, 1..10 rows and 1..10 columns, costs and amounts 1..100.
+TCorpus mixed()
+{
+  TDraw draw(56789);
+  TCorpus corpus;
+  for (int n = 0; n < CorpusSize; ++n) {
+    const int rows = draw(1, 10);
+    const int cols = draw(1, 10);
+    corpus.push_back(problem(rows, cols, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
+    balance(corpus.back(), 1000);
+  }
+  return corpus;
+}
+
+struct TCorpusKind {
+  const char* Name;
+  TCorpus (*Make)();
+};
+
+const std::vector<TCorpusKind>& corpora()
+{
+  static const std::vector<TCorpusKind> kinds{
+      {"Present", present}, {"Ties", ties}, {"Wide", wide}, {"Unbalanced", unbalanced}, {"Mixed", mixed},
+  };
+  return kinds;
+}
+
+void BM_OptimisePlan(benchmark::State& state, const TCorpus& corpus)
 {
   for (auto _ : state)
-    for (const TModel& problem : corpus()) {
+    for (const TModel& problem : corpus) {
       TModel model = problem;
       NorthwestCornerPlan(model);
       benchmark::DoNotOptimize(OptimisePlan(model));
       benchmark::DoNotOptimize(model);
     }
-  state.SetItemsProcessed(state.iterations() * CorpusSize);
+  state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
 // An observer that takes every report and keeps none: the cost of reporting,
@@ -73,53 +172,87 @@ public:
   void PassScanned(const TPassScan& scan) override { benchmark::DoNotOptimize(scan); }
 };
 
-void BM_OptimisePlanObserved(benchmark::State& state)
+void BM_OptimisePlanObserved(benchmark::State& state, const TCorpus& corpus)
 {
   TIgnoringObserver observer;
   for (auto _ : state)
-    for (const TModel& problem : corpus()) {
+    for (const TModel& problem : corpus) {
       TModel model = problem;
       NorthwestCornerPlan(model);
       benchmark::DoNotOptimize(OptimisePlan(model, &observer));
       benchmark::DoNotOptimize(model);
     }
-  state.SetItemsProcessed(state.iterations() * CorpusSize);
+  state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
+// The least cost of shipping min(total capacity, total demand); a dummy node
+// takes the surplus or supplies the shortfall at cost 0.
 long long solveWithLemon(const TModel& problem)
 {
   using Graph = lemon::SmartDigraph;
+  const int rows = problem.RowCount;
+  const int cols = problem.ColCount;
   Graph graph;
-  graph.reserveNode(2 * Size);
-  graph.reserveArc(Size * Size);
+  graph.reserveNode(rows + cols + 1);
+  graph.reserveArc(rows * cols + std::max(rows, cols));
   Graph::NodeMap<long long> supply(graph);
   Graph::ArcMap<long long> cost(graph);
-  Graph::Node sources[Size + 1];
-  Graph::Node destinations[Size + 1];
-  for (int k = 1; k <= Size; ++k) {
-    sources[k] = graph.addNode();
-    supply[sources[k]] = problem.Capacity[k];
-    destinations[k] = graph.addNode();
-    supply[destinations[k]] = -problem.Demand[k];
+  Graph::Node sources[MaxSize + 1];
+  Graph::Node destinations[MaxSize + 1];
+  long long surplus = 0;
+  for (int i = 1; i <= rows; ++i) {
+    sources[i] = graph.addNode();
+    supply[sources[i]] = problem.Capacity[i];
+    surplus += problem.Capacity[i];
   }
-  for (int i = 1; i <= Size; ++i)
-    for (int j = 1; j <= Size; ++j)
+  for (int j = 1; j <= cols; ++j) {
+    destinations[j] = graph.addNode();
+    supply[destinations[j]] = -problem.Demand[j];
+    surplus -= problem.Demand[j];
+  }
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j)
       cost[graph.addArc(sources[i], destinations[j])] = problem.Cells[i][j].Cost;
+  if (surplus != 0) {
+    const Graph::Node dummy = graph.addNode();
+    supply[dummy] = -surplus;
+    if (surplus > 0)
+      for (int i = 1; i <= rows; ++i)
+        cost[graph.addArc(sources[i], dummy)] = 0;
+    else
+      for (int j = 1; j <= cols; ++j)
+        cost[graph.addArc(dummy, destinations[j])] = 0;
+  }
   lemon::NetworkSimplex<Graph, long long, long long> simplex(graph);
   simplex.costMap(cost).supplyMap(supply).run();
   return simplex.totalCost<long long>();
 }
 
-void BM_LemonNetworkSimplex(benchmark::State& state)
+void BM_LemonNetworkSimplex(benchmark::State& state, const TCorpus& corpus)
 {
   for (auto _ : state)
-    for (const TModel& problem : corpus())
+    for (const TModel& problem : corpus)
       benchmark::DoNotOptimize(solveWithLemon(problem));
-  state.SetItemsProcessed(state.iterations() * CorpusSize);
+  state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
-}  // namespace
+// Both solvers on every corpus, each corpus's pair next to each other, and
+// the observed solver on the first corpus; each benchmark keeps its own copy
+// of the corpus.
+const bool registered = [] {
+  for (const TCorpusKind& kind : corpora()) {
+    const TCorpus corpus = kind.Make();
+    if (&kind == &corpora().front())
+      benchmark::RegisterBenchmark((std::string("BM_OptimisePlanObserved/") + kind.Name).c_str(),
+                                   BM_OptimisePlanObserved, corpus)
+          ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_OptimisePlan/") + kind.Name).c_str(), BM_OptimisePlan, corpus)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.Name).c_str(),
+                                 BM_LemonNetworkSimplex, corpus)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
-BENCHMARK(BM_OptimisePlan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OptimisePlanObserved)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LemonNetworkSimplex)->Unit(benchmark::kMillisecond);
+}  // namespace
