@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/workedexamples.h"
+
 namespace {
 
 struct RunResult {
@@ -74,30 +76,35 @@ std::map<int, QByteArray> changed(std::map<int, QByteArray> lines, const std::ma
   return lines;
 }
 
-struct Example {
-  const char* file;
-  const char* json;
-};
+// A matrix as JSON, row by row.
+std::string jsonOf(const TMatrix& matrix)
+{
+  std::string json = "[";
+  for (const std::vector<int32_t>& row : matrix) {
+    json += json.size() > 1 ? ",[" : "[";
+    for (size_t j = 0; j < row.size(); ++j)
+      json += (j ? "," : "") + std::to_string(row[j]);
+    json += "]";
+  }
+  return json + "]";
+}
 
-void PrintTo(const Example& e, std::ostream* os) { *os << e.file; }
-
-class WorkedExample : public testing::TestWithParam<Example> {};
+class WorkedExample : public testing::TestWithParam<TWorkedExample> {};
 
 TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
 {
-  const RunResult result = run({QStringLiteral("--json"), example(GetParam().file)});
+  const TWorkedExample& e = GetParam();
+  const RunResult result = run({QStringLiteral("--json"), example(e.File)});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, std::string(GetParam().json) + "\n");
+  EXPECT_EQ(result.out, "{\"rows\":" + std::to_string(e.Plan.size()) + ",\"columns\":" +
+                            std::to_string(e.Plan[0].size()) + ",\"initial\":" + jsonOf(e.Initial) +
+                            ",\"plan\":" + jsonOf(e.Plan) + ",\"iterations\":" + std::to_string(e.Iterations) +
+                            ",\"cost\":" + std::to_string(e.Cost) + "}\n");
   EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::Values(
-    Example{"loop6-ties.zd",
-            R"({"rows":3,"columns":3,"initial":[[3,0,0],[3,2,0],[0,3,2]],"plan":[[1,0,2],[5,0,0],[0,5,0]],"iterations":2,"cost":36})"},
-    Example{"rectangle.zd",
-            R"({"rows":2,"columns":3,"initial":[[9,0,0],[0,4,3]],"plan":[[6,0,3],[3,4,0]],"iterations":2,"cost":68})"},
-    Example{"exact-passes.zd",
-            R"({"rows":2,"columns":4,"initial":[[2,1,0,0],[0,0,1,1]],"plan":[[2,0,0,1],[0,1,1,0]],"iterations":2,"cost":12})"}));
+INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::ValuesIn(ExampleFiles()),
+                         [](const testing::TestParamInfo<TWorkedExample>& info) { return std::string(info.param.Name); });
 
 TEST(TextOutput, ShowsBothPlansTheCountAndTheCost)
 {
@@ -211,20 +218,29 @@ INSTANTIATE_TEST_SUITE_P(All, RefusedProblem, testing::Values(
     Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
-class UsageError : public testing::TestWithParam<QStringList> {};
+struct Usage {
+  const char* name;
+  QStringList arguments;
+};
+
+void PrintTo(const Usage& u, std::ostream* os) { *os << u.arguments.join(u' ').toStdString(); }
+
+class UsageError : public testing::TestWithParam<Usage> {};
 
 TEST_P(UsageError, ShowsTheUsageAndExits2)
 {
-  const RunResult result = run(GetParam());
+  const RunResult result = run(GetParam().arguments);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.err.rfind("Upotreba: transport-solve", 0), 0u) << result.err;
   EXPECT_EQ(result.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UsageError, testing::Values(
-    QStringList{}, QStringList{QStringLiteral("--json")}, QStringList{QStringLiteral("a.zd"), QStringLiteral("b.zd")},
-    QStringList{QStringLiteral("--verbose"), QStringLiteral("a.zd")},
-    QStringList{QStringLiteral("--json"), QStringLiteral("--steps"), QStringLiteral("a.zd")}));
+    Usage{"NoArguments", {}}, Usage{"NoFile", {QStringLiteral("--json")}},
+    Usage{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
+    Usage{"UnknownOption", {QStringLiteral("--verbose"), QStringLiteral("a.zd")}},
+    Usage{"JsonAndSteps", {QStringLiteral("--json"), QStringLiteral("--steps"), QStringLiteral("a.zd")}}),
+    [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
 
 TEST(FileError, ShowsTheMessageAndExits2)
 {

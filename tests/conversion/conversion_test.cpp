@@ -8,9 +8,14 @@
 namespace {
 
 struct Accepted {
+  const char* name;
   const char* text;
   int32_t value;
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+std::string caseName(const testing::TestParamInfo<Accepted>& info) { return info.param.name; }
 
 class AcceptedText : public testing::TestWithParam<Accepted> {};
 
@@ -21,23 +26,34 @@ TEST_P(AcceptedText, GivesItsValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimal, AcceptedText, testing::Values(
-    Accepted{"0", 0}, Accepted{"42", 42}, Accepted{"+42", 42}, Accepted{"-42", -42},
-    Accepted{"   7", 7}, Accepted{" -7", -7}, Accepted{"-0", 0},
-    Accepted{"000000000000000000012", 12},
-    Accepted{"2147483647", 2147483647}, Accepted{"-2147483648", std::numeric_limits<int32_t>::min()}));
+    Accepted{"Zero", "0", 0}, Accepted{"Plain", "42", 42}, Accepted{"Plus", "+42", 42},
+    Accepted{"Minus", "-42", -42}, Accepted{"LeadingBlanks", "   7", 7}, Accepted{"BlankMinus", " -7", -7},
+    Accepted{"MinusZero", "-0", 0}, Accepted{"LeadingZeros", "000000000000000000012", 12},
+    Accepted{"Largest", "2147483647", 2147483647},
+    Accepted{"Smallest", "-2147483648", std::numeric_limits<int32_t>::min()}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Hexadecimal, AcceptedText, testing::Values(
-    Accepted{"$A", 10}, Accepted{"xff", 255}, Accepted{"XfF", 255}, Accepted{"0x10", 16},
-    Accepted{"0X10", 16}, Accepted{"-$A", -10}, Accepted{"+$a", 10}, Accepted{"  $0", 0},
-    Accepted{"$7FFFFFFF", 2147483647}, Accepted{"$FFFFFFFF", -1}, Accepted{"$80000000", std::numeric_limits<int32_t>::min()},
-    Accepted{"-$80000000", std::numeric_limits<int32_t>::min()}, Accepted{"-$FFFFFFFF", 1},
-    Accepted{"$00000000FFFFFFFF", -1}, Accepted{"0x0000000000", 0}));
+    Accepted{"Dollar", "$A", 10}, Accepted{"SmallX", "xff", 255}, Accepted{"MixedCase", "XfF", 255},
+    Accepted{"ZeroX", "0x10", 16}, Accepted{"ZeroCapitalX", "0X10", 16}, Accepted{"Minus", "-$A", -10},
+    Accepted{"Plus", "+$a", 10}, Accepted{"LeadingBlanks", "  $0", 0},
+    Accepted{"Largest", "$7FFFFFFF", 2147483647}, Accepted{"AllOnesIsMinusOne", "$FFFFFFFF", -1},
+    Accepted{"HighBitIsSmallest", "$80000000", std::numeric_limits<int32_t>::min()},
+    Accepted{"MinusSmallestWraps", "-$80000000", std::numeric_limits<int32_t>::min()},
+    Accepted{"MinusAllOnes", "-$FFFFFFFF", 1}, Accepted{"LeadingZeros", "$00000000FFFFFFFF", -1},
+    Accepted{"ZeroXZeros", "0x0000000000", 0}), caseName);
 
-class RefusedText : public testing::TestWithParam<const char*> {};
+struct Refused {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const Refused& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class RefusedText : public testing::TestWithParam<Refused> {};
 
 TEST_P(RefusedText, IsRefusedWithTheTextAsTyped)
 {
-  const std::string text = GetParam();
+  const std::string text = GetParam().text;
   EXPECT_EQ(TryStrToInt(text), std::nullopt);
   try {
     StrToInt(text, 17);
@@ -49,10 +65,21 @@ TEST_P(RefusedText, IsRefusedWithTheTextAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RefusedText, testing::Values(
-    "", " ", "   ", "+", "-", " -", "$", "x", "X", "0x", "0X", "-$", "+0x",
-    "4 ", "4a", "a4", "- 4", "+-4", "--4", "++4", "$-4", "$ 4", "0x 4", "\t4", "4\n",
-    "2147483648", "-2147483649", "99999999999999999999", "$100000000", "$123456789",
-    "$G", "0xg", "$FFFFFFFF ", "1e3", "1.0", "00x5", "x0x5"));
+    Refused{"Empty", ""}, Refused{"Blank", " "}, Refused{"Blanks", "   "}, Refused{"LonePlus", "+"},
+    Refused{"LoneMinus", "-"}, Refused{"BlankMinus", " -"}, Refused{"LoneDollar", "$"},
+    Refused{"LoneX", "x"}, Refused{"LoneCapitalX", "X"}, Refused{"LoneZeroX", "0x"},
+    Refused{"LoneZeroCapitalX", "0X"}, Refused{"MinusDollar", "-$"}, Refused{"PlusZeroX", "+0x"},
+    Refused{"TrailingBlank", "4 "}, Refused{"TrailingLetter", "4a"}, Refused{"LeadingLetter", "a4"},
+    Refused{"BlankAfterSign", "- 4"}, Refused{"PlusMinus", "+-4"}, Refused{"TwoMinus", "--4"},
+    Refused{"TwoPlus", "++4"}, Refused{"SignAfterDollar", "$-4"}, Refused{"BlankAfterDollar", "$ 4"},
+    Refused{"BlankAfterZeroX", "0x 4"}, Refused{"LeadingTab", "\t4"}, Refused{"TrailingNewline", "4\n"},
+    Refused{"AboveLargest", "2147483648"}, Refused{"BelowSmallest", "-2147483649"},
+    Refused{"TwentyDigits", "99999999999999999999"}, Refused{"NineHexDigits", "$100000000"},
+    Refused{"NineSignificantHexDigits", "$123456789"}, Refused{"HexLetterG", "$G"},
+    Refused{"ZeroXLetterG", "0xg"}, Refused{"HexTrailingBlank", "$FFFFFFFF "},
+    Refused{"Exponent", "1e3"}, Refused{"Fraction", "1.0"}, Refused{"ZeroBeforeZeroX", "00x5"},
+    Refused{"TwoPrefixes", "x0x5"}),
+    [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 TEST(TryStrToInt, StopsAtTheEndOfTheView)
 {
@@ -82,9 +109,12 @@ TEST(IntToStr, IsPlainDecimal)
 }
 
 struct BoxCase {
+  const char* name;
   std::string message;
   std::string shown;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
 
 class ErrorBox : public testing::TestWithParam<BoxCase> {};
 
@@ -94,14 +124,15 @@ TEST_P(ErrorBox, AppendsAFullStopAfterCharactersAboveIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ErrorBox, testing::Values(
-    BoxCase{"'a' is not a valid integer value", "'a' is not a valid integer value."},
-    BoxCase{"File not found", "File not found."},
-    BoxCase{"I/O error 7", "I/O error 7."},       // '7' comes after '.'
-    BoxCase{"Ends with '", "Ends with '"},        // apostrophe comes before '.'
-    BoxCase{"Done.", "Done."},                    // '.' is not after itself
-    BoxCase{"Ends with -", "Ends with -"},
-    BoxCase{"Ends with /", "Ends with /."},
-    BoxCase{"Ends with \xC5\xA1", "Ends with \xC5\xA1."},  // UTF-8 bytes are above '.'
-    BoxCase{"", ""}));
+    BoxCase{"ConversionMessage", "'a' is not a valid integer value", "'a' is not a valid integer value."},
+    BoxCase{"FileMessage", "File not found", "File not found."},
+    BoxCase{"Digit", "I/O error 7", "I/O error 7."},       // '7' comes after '.'
+    BoxCase{"Apostrophe", "Ends with '", "Ends with '"},   // apostrophe comes before '.'
+    BoxCase{"FullStop", "Done.", "Done."},                 // '.' is not after itself
+    BoxCase{"Hyphen", "Ends with -", "Ends with -"},
+    BoxCase{"Slash", "Ends with /", "Ends with /."},
+    BoxCase{"Utf8Letter", "Ends with \xC5\xA1", "Ends with \xC5\xA1."},  // UTF-8 bytes are above '.'
+    BoxCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,11 +9,14 @@
 namespace {
 
 struct SizeRefusal {
+  const char* name;
   const char* columns;
   const char* rows;
   const char* message;
   int field;
 };
+
+void PrintTo(const SizeRefusal& c, std::ostream* os) { *os << c.name; }
 
 class RefusedSizes : public testing::TestWithParam<SizeRefusal> {};
 
@@ -30,15 +33,16 @@ TEST_P(RefusedSizes, NameTheFirstBadField)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, RefusedSizes, testing::Values(
-    SizeRefusal{"x", "y", "'x' is not a valid integer value", ColumnsField},
-    SizeRefusal{"", "3", "'' is not a valid integer value", ColumnsField},
-    SizeRefusal{"0", "y", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"11", "0", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"-1", "3", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"3", "4 ", "'4 ' is not a valid integer value", RowsField},
-    SizeRefusal{"3", "0", "Broj redova mora biti od 1 do 10", RowsField},
-    SizeRefusal{"10", "11", "Broj redova mora biti od 1 do 10", RowsField},
-    SizeRefusal{"1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}));
+    SizeRefusal{"BothBad", "x", "y", "'x' is not a valid integer value", ColumnsField},
+    SizeRefusal{"EmptyColumns", "", "3", "'' is not a valid integer value", ColumnsField},
+    SizeRefusal{"NoColumnsBeforeBadRows", "0", "y", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"ElevenColumns", "11", "0", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"NegativeColumns", "-1", "3", "Broj kolona mora biti od 1 do 10", ColumnsField},
+    SizeRefusal{"RowsTrailingBlank", "3", "4 ", "'4 ' is not a valid integer value", RowsField},
+    SizeRefusal{"NoRows", "3", "0", "Broj redova mora biti od 1 do 10", RowsField},
+    SizeRefusal{"ElevenRows", "10", "11", "Broj redova mora biti od 1 do 10", RowsField},
+    SizeRefusal{"MinusOneRowsInHex", "1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}),
+    [](const testing::TestParamInfo<SizeRefusal>& info) { return std::string(info.param.name); });
 
 TEST(ReadSizes, AcceptsTheWholeRangeInAnyNotation)
 {

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 
 #include "support/testfiles.h"
+#include "support/exampletexts.h"
 #include "support/windowdriver.h"
 
 namespace {
@@ -28,9 +29,7 @@ namespace {
 // ---- Problems and their files -----------------------------------------------
 
 // The 3 x 3 worked example of the optimisation.
-const int ExampleCosts[3][3] = {{5, 3, 8}, {1, 7, 4}, {4, 2, 8}};
-const int ExampleCapacities[3] = {3, 5, 5};
-const int ExampleDemands[3] = {6, 5, 2};
+const TProblem& example() { return LoopOfSixExample().Problem; }
 
 // Types the sizes of the example with the check box ticked, confirms them and
 // types its costs, capacities and demands.
@@ -42,9 +41,9 @@ void typeExample(TWindowDriver& window)
   window.click(1);
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      window.setText(costCellNumber(i, j), QString::number(ExampleCosts[i - 1][j - 1]));
-    window.setText(costCapacityNumber(i), QString::number(ExampleCapacities[i - 1]));
-    window.setText(costDemandNumber(i), QString::number(ExampleDemands[i - 1]));
+      window.setText(costCellNumber(i, j), QString::number(example().Costs[i - 1][j - 1]));
+    window.setText(costCapacityNumber(i), QString::number(example().Capacities[i - 1]));
+    window.setText(costDemandNumber(i), QString::number(example().Demands[i - 1]));
   }
 }
 
@@ -57,9 +56,9 @@ QStringList exampleLines()
   lines[1] = "3";
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      lines[costCellNumber(i, j) - 1] = QString::number(ExampleCosts[i - 1][j - 1]);
-    lines[costCapacityNumber(i) - 1] = QString::number(ExampleCapacities[i - 1]);
-    lines[costDemandNumber(i) - 1] = QString::number(ExampleDemands[i - 1]);
+      lines[costCellNumber(i, j) - 1] = QString::number(example().Costs[i - 1][j - 1]);
+    lines[costCapacityNumber(i) - 1] = QString::number(example().Capacities[i - 1]);
+    lines[costDemandNumber(i) - 1] = QString::number(example().Demands[i - 1]);
   }
   return lines;
 }
@@ -159,7 +158,9 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   EXPECT_TRUE(opened.dialogs[0].options.testFlag(QFileDialog::DontUseNativeDialog));
   window.click(1);
   solve(window);
-  const QStringList expected{"1", "0", "2", "5", "0", "0", "0", "5", "0", "2", "36"};
+  const TWorkedExample& solved = LoopOfSixExample();
+  const QStringList expected = cellTextsOf(solved.Plan) << QString::number(solved.Iterations)
+                                                        << QString::number(solved.Cost);
   EXPECT_EQ(shownSolution(window), expected);
   EXPECT_EQ(typedSolution, expected);
 }

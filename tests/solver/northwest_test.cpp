@@ -14,6 +14,11 @@ struct WalkCase {
 
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
+WalkCase walkOf(const TWorkedExample& example)
+{
+  return {example.Name, example.Problem.Capacities, example.Problem.Demands, example.Initial};
+}
+
 class NorthwestWalk : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(NorthwestWalk, FillsTheStaircase)
@@ -37,7 +42,8 @@ TEST_P(NorthwestWalk, FillsTheStaircase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NorthwestWalk, testing::Values(
-    WalkCase{"WorkedExample", {20, 30, 25}, {10, 25, 40}, {{10, 10, 0}, {0, 15, 15}, {0, 0, 25}}},
+    walkOf(NorthwestExample()), walkOf(LoopOfSixExample()), walkOf(RectangleExample()),
+    walkOf(ExactPassExample()),
     WalkCase{"DiagonalStep", {10, 20}, {10, 20}, {{10, 0}, {0, 20}}},
     WalkCase{"OneByOne", {7}, {7}, {{7}}},
     WalkCase{"ZeroCapacityFirst", {0, 10}, {10}, {{0}, {10}}},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "problem.h"
 
 namespace {
@@ -8,12 +10,17 @@ struct OptimiseCase {
   const char* name;
   TProblem problem;
   TMatrix plan;
-  int32_t iterations;
+  int64_t iterations;
   int64_t cost;
   std::vector<TMoveKind> moveKinds;
 };
 
 void PrintTo(const OptimiseCase& c, std::ostream* os) { *os << c.name; }
+
+OptimiseCase caseOf(const TWorkedExample& example)
+{
+  return {example.Name, example.Problem, example.Plan, example.Iterations, example.Cost, example.MoveKinds};
+}
 
 // Junk outside the problem area and in every Mark: the optimisation must
 // neither read nor change the former and must clear the latter.
@@ -66,15 +73,8 @@ TEST_P(Optimise, ReachesTheExpectedPlan)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Optimise, testing::Values(
-    OptimiseCase{"LoopOfSixWithTies",
-                 {{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}},
-                 {{1, 0, 2}, {5, 0, 0}, {0, 5, 0}}, 2, 36, {mkLoop6}},
-    OptimiseCase{"Rectangle",
-                 {{{2, 7, 2}, {6, 8, 7}}, {9, 7}, {9, 4, 3}},
-                 {{6, 0, 3}, {3, 4, 0}}, 2, 68, {mkRectangle}},
-    OptimiseCase{"BeyondTheBoundedSearch",
-                 {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}},
-                 {{2, 0, 0, 1}, {0, 1, 1, 0}}, 2, 12, {mkExact}},
+    caseOf(LoopOfSixExample()), caseOf(RectangleExample()), caseOf(ExactPassExample()),
+    caseOf(NorthwestExample()),
     OptimiseCase{"OneRow", {{{5, 1, 2}}, {10}, {3, 3, 4}}, {{3, 3, 4}}, 1, 26, {}},
     OptimiseCase{"OneColumn", {{{5}, {1}, {2}}, {3, 3, 4}, {10}}, {{3}, {3}, {4}}, 1, 26, {}},
     OptimiseCase{"AlreadyOptimal", {{{1, 9}, {9, 1}}, {5, 5}, {5, 5}}, {{5, 0}, {0, 5}}, 1, 10, {}},
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Optimise, testing::Values(
 TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
 {
   TModel model;
-  setUpProblem(model, {{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}});
+  setUpProblem(model, LoopOfSixExample().Problem);
   TMoveLog log;
   OptimisePlan(model, &log);
   ASSERT_EQ(log.Moves.size(), 1u);
@@ -110,7 +110,7 @@ TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
 TEST(OptimiseMoves, ExactCycleStartsAtItsEnteringCell)
 {
   TModel model;
-  setUpProblem(model, {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}});
+  setUpProblem(model, ExactPassExample().Problem);
   TMoveLog log;
   OptimisePlan(model, &log);
   ASSERT_EQ(log.Moves.size(), 1u);
@@ -132,7 +132,11 @@ TEST(OptimiseMoves, NegativeAmountsAreLeftAloneAndTheCallEnds)
   TModel model;
   setUpProblem(model, {{{1, 5, 2}, {4, 1, 3}}, {-4, 10}, {3, 3, 0}});
   const TMatrix before = amountsOf(model);
-  EXPECT_GE(OptimisePlan(model), 1);
+  const auto negative = [](const std::vector<int32_t>& row) {
+    return std::ranges::any_of(row, [](int32_t amount) { return amount < 0; });
+  };
+  ASSERT_TRUE(std::ranges::any_of(before, negative)) << "the northwest-corner plan has no negative cell";
+  OptimisePlan(model);
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 3; ++j)
       if (before[i][j] < 0) {

@@ -5,14 +5,7 @@
 
 #include "solver/model.h"
 #include "solver/optimise.h"
-
-using TMatrix = std::vector<std::vector<int32_t>>;
-
-struct TProblem {
-  TMatrix Costs;  // Costs[i - 1][j - 1]
-  std::vector<int32_t> Capacities;
-  std::vector<int32_t> Demands;
-};
+#include "support/workedexamples.h"
 
 // ClearCells, the sizes, costs, capacities and demands, then the northwest plan.
 void setUpProblem(TModel& model, const TProblem& problem);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 
+#include "support/exampletexts.h"
 #include "support/windowdriver.h"
 
 namespace {
@@ -28,15 +29,12 @@ const QColor Red(255, 0, 0);
 const QStringList OpeningControls{"Button1", "Button4", "Button5", "CheckBox1", "Edit1",
                                   "Edit2",   "Image1",  "Label1",  "Label2"};
 
-// The three-by-three example whose northwest-corner plan is 10,10,0 / 0,15,15 / 0,0,25.
-const std::vector<std::vector<QString>> NorthwestCosts{{"4", "6", "8"}, {"3", "5", "7"}, {"2", "9", "1"}};
-const std::vector<QString> NorthwestCapacities{"20", "30", "25"};
-const std::vector<QString> NorthwestDemands{"10", "25", "40"};
-
-// The three-by-three example that two passes solve: final plan 1,0,2 / 5,0,0 / 0,5,0 of cost 36.
-const std::vector<std::vector<QString>> OptimisationCosts{{"5", "3", "8"}, {"1", "7", "4"}, {"4", "2", "8"}};
-const std::vector<QString> OptimisationCapacities{"3", "5", "5"};
-const std::vector<QString> OptimisationDemands{"6", "5", "2"};
+// Types the costs, capacities and demands of a worked example.
+void typeExample(TWindowDriver& window, const TWorkedExample& example)
+{
+  const TProblem& problem = example.Problem;
+  window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+}
 
 bool sameModel(const TModel& a, const TModel& b)
 {
@@ -53,7 +51,7 @@ protected:
     if (ticked)
       window.tick();
     window.enterSizes("3", "3");
-    window.typeProblem(NorthwestCosts, NorthwestCapacities, NorthwestDemands);
+    typeExample(window, NorthwestExample());
   }
 
   void solveOptimisationExample(bool ticked)
@@ -61,7 +59,7 @@ protected:
     if (ticked)
       window.tick();
     window.enterSizes("3", "3");
-    window.typeProblem(OptimisationCosts, OptimisationCapacities, OptimisationDemands);
+    typeExample(window, LoopOfSixExample());
     window.click(2);
     window.click(3);
   }
@@ -275,15 +273,15 @@ TEST_P(InitialPlanTest, LaysOutTheSolutionGrid)
   enterNorthwestExample(ticked);
   window.click(2);
 
-  EXPECT_EQ(window.solutionCells(3, 3),
-            ticked ? QStringList({"10", "10", "0", "0", "15", "15", "0", "0", "25"}) : QStringList(9, QString()));
+  EXPECT_EQ(window.solutionCells(3, 3), ticked ? cellTextsOf(NorthwestExample().Initial) : QStringList(9, QString()));
   EXPECT_EQ(window.label(27)->isHidden(), !ticked);
   EXPECT_EQ(window.label(27)->text(), "Pocetno rjesenje");
   EXPECT_EQ(capacityColumnLeft(133, 52), 544);
   EXPECT_EQ(demandRowTop(233, 41), 160);
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(window.edit(solutionCapacityNumber(i))->text(), NorthwestCapacities[i - 1]);
-    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), NorthwestDemands[i - 1]);
+    EXPECT_EQ(window.edit(solutionCapacityNumber(i))->text(),
+              QString::number(NorthwestExample().Problem.Capacities[i - 1]));
+    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), QString::number(NorthwestExample().Problem.Demands[i - 1]));
     EXPECT_FALSE(window.label(30 + i)->isHidden());
     EXPECT_FALSE(window.label(41 + i)->isHidden());
   }
@@ -304,10 +302,11 @@ class OptimalPlanTest : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(OptimalPlanTest, ShowsTheFinalPlanItsCostAndThePasses)
 {
   solveOptimisationExample(GetParam());
-  EXPECT_EQ(window.solutionCells(3, 3), QStringList({"1", "0", "2", "5", "0", "0", "0", "5", "0"}));
+  const TWorkedExample& example = LoopOfSixExample();
+  EXPECT_EQ(window.solutionCells(3, 3), cellTextsOf(example.Plan));
   EXPECT_EQ(window.label(27)->text(), "Broj iteracija : ");
-  EXPECT_EQ(window.label(28)->text(), "2");
-  EXPECT_EQ(window.label(30)->text(), "36");
+  EXPECT_EQ(window.label(28)->text(), QString::number(example.Iterations));
+  EXPECT_EQ(window.label(30)->text(), QString::number(example.Cost));
   for (int n : {27, 28, 29, 30})
     EXPECT_FALSE(window.label(n)->isHidden()) << n;
   EXPECT_EQ(window.label(29)->text(), "Vrijednost funkcije cilja je:");
@@ -396,7 +395,7 @@ void confirmSizes(TWindowDriver& window)
 {
   typeSizes(window);
   window.click(1);
-  window.typeProblem(OptimisationCosts, OptimisationCapacities, OptimisationDemands);
+  typeExample(window, LoopOfSixExample());
 }
 
 void buildInitialPlan(TWindowDriver& window)
