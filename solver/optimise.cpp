@@ -15,6 +15,7 @@
 #include "solver/passscan.h"
 #include "solver/planforest.h"
 #include "solver/planindex.h"
+#include "solver/repeatedpasses.h"
 
 namespace {
 
@@ -316,6 +317,16 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
   return move;
 }
 
+// Records an applied move for the fast-forward, corners in loop order.
+void recordMove(TRepeatedPasses& repeats, const TLoop& loop, int32_t theta)
+{
+  TCorner corners[8];
+  const int count = loop.cornerCount();
+  for (int t = 0; t < count; ++t)
+    corners[t] = loop.corner(t);
+  repeats.afterMove(loop.Kind, corners, count, loop.Value, theta);
+}
+
 // Bounded passes, then exact passes until no cheaper plan exists.
 template <bool Report>
 int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
@@ -327,8 +338,16 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   TPlanIndex plan = indexPlan(model);
   const TCosts cost(model);
   TPlanForest forest = analysePlan(model, plan);
+  TRepeatedPasses repeats(model);
   for (;;) {
     ++IterationCount;
+    if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, Report); run.Repetitions > 0) {
+      IterationCount = run.LastPass + 1;
+      plan = indexPlan(model);
+      forest = analysePlan(model, plan);
+      if constexpr (Report)
+        observer->RepeatedRun(run);
+    }
     if constexpr (Report)
       observer->PassScanned(ScanPass(model, IterationCount));
     const TLoop move = chooseMove(model, cost, plan, forest);
@@ -338,6 +357,8 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
     if (applied.Theta == 0)
       break;
     updateForest(forest, model, plan, move, applied);
+    if (IterationCount >= TRepeatedPasses::FirstRecordedPass)
+      recordMove(repeats, move, applied.Theta);
     if constexpr (Report)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }

@@ -13,8 +13,12 @@ void setUpProblem(TModel& model, const TProblem& problem);
 // The amounts of the problem area, row by row.
 TMatrix amountsOf(const TModel& model);
 
+// Every applied move in order; a fast-forwarded run is written out move by
+// move, as the passes one by one would have applied them.
 class TMoveLog : public TPassObserver {
 public:
   void MoveApplied(const TMove& move) override { Moves.push_back(move); }
+  void RepeatedRun(const TRepeatedRun& run) override;
   std::vector<TMove> Moves;
+  std::vector<TRepeatedRun> Runs;
 };

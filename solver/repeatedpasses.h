@@ -1,0 +1,62 @@
+#pragma once
+// Fast-forward of bounded passes that repeat.
+//
+// The move that a bounded pass chooses depends only on which cells are
+// occupied (and on the costs); the amounts decide only the amount shifted and
+// which minus corners run empty. When the occupied cells before a pass are
+// those of an earlier pass p passes back, and the p passes between them are
+// replayed on the amounts that one period has moved by a fixed vector, every
+// pass repeats exactly (the same move, the same amount shifted, the same
+// corners emptied) until a drifting cell would run empty, decide the amount
+// shifted, tie with it, or leave the 32-bit range. Each of those conditions is
+// linear in the number of periods, so the number of periods that stay exact is
+// computed, not guessed, and all of them are applied at once.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "solver/model.h"
+#include "solver/optimise.h"
+#include "solver/planindex.h"
+
+class TRepeatedPasses {
+public:
+  // Passes before this one are never recorded: a plan that needs so few
+  // passes gains nothing from a fast-forward.
+  static constexpr int64_t FirstRecordedPass = 16;
+  // The longest period that is found.
+  static constexpr int MaxPeriod = 512;
+  static constexpr int HistorySize = MaxPeriod + 1;
+
+  explicit TRepeatedPasses(const TModel& model);
+  ~TRepeatedPasses();
+
+  // Called before bounded pass `pass` is scanned, with plan indexing the
+  // model. When the passes from here on repeat a period recorded just before,
+  // applies as many whole periods as repeat exactly to the model's amounts
+  // and returns the run (the caller adds Repetitions * period to its count and
+  // reindexes the plan); otherwise records the state before the pass and
+  // returns a run with Repetitions 0. Fills run.Moves only when wantMoves.
+  TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves);
+
+  // Records the move that the pass begun by the last beforePass applied:
+  // corners in loop order (plus and minus alternating, entering cell first).
+  void afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta);
+
+private:
+  struct TPass;
+
+  int periodBefore(const TPlanIndex& plan, int64_t pass) const;
+  int64_t exactPeriods(const TModel& model, int64_t pass, int period) const;
+  void applyPeriods(TModel& model, int64_t pass, int period, int64_t periods) const;
+  std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
+  void record(const TModel& model, const TPlanIndex& plan, int64_t pass);
+
+  int RowCount;
+  int ColCount;
+  int64_t FirstPass = 0;  // the first pass the history holds; 0 while it holds none
+  int64_t LastPass = 0;   // the last one
+  std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
+  std::vector<int64_t> LastSeen;     // by hash of the occupied cells: the last pass with them
+};

@@ -1,0 +1,140 @@
+// Fast-forwarded runs of repeated passes against the literal passes one by
+// one: the same moves, pass by pass, on problems whose runs have periods of 2
+// and longer, ties among the minus corners, and unbalanced totals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "problem.h"
+#include "reference_passes.h"
+
+namespace {
+
+// "rows cols", the costs row by row, the capacities, the demands.
+TProblem parseProblem(const std::string& text)
+{
+  std::istringstream in(text);
+  int rows = 0;
+  int cols = 0;
+  in >> rows >> cols;
+  TProblem p;
+  p.Costs.assign(rows, std::vector<int32_t>(cols));
+  for (auto& row : p.Costs)
+    for (int32_t& cost : row)
+      in >> cost;
+  p.Capacities.resize(rows);
+  p.Demands.resize(cols);
+  for (int32_t& c : p.Capacities)
+    in >> c;
+  for (int32_t& d : p.Demands)
+    in >> d;
+  EXPECT_TRUE(in && (in >> std::ws).eof()) << text;
+  return p;
+}
+
+struct RepeatedCase {
+  const char* Name;
+  const char* Problem;
+};
+
+#include "repeated_cases.inc"
+
+// How many minus corners held the amount shifted, for every move replayed on
+// the initial plan.
+std::vector<int> emptiedByEveryMove(TModel model, const std::vector<TMove>& moves)
+{
+  std::vector<int> emptied;
+  for (const TMove& move : moves) {
+    int count = 0;
+    for (int t = 0; t < move.CornerCount; ++t) {
+      int32_t& amount = model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount;
+      amount += t % 2 == 0 ? move.Theta : -move.Theta;
+      count += t % 2 == 1 && amount == 0;
+    }
+    emptied.push_back(count);
+  }
+  return emptied;
+}
+
+class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
+
+TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
+{
+  const TProblem p = parseProblem(GetParam().Problem);
+  TModel model;
+  setUpProblem(model, p);
+  TModel reference = model;
+  const int64_t startCost = PlanCost(model);
+  TMoveLog log;
+  const int64_t iterations = OptimisePlan(model, &log);
+  ASSERT_FALSE(log.Runs.empty());
+  ASSERT_EQ(iterations, int64_t(log.Moves.size()) + 1);
+  const std::vector<TMove> oneByOne = referenceBoundedPasses(reference);
+  ASSERT_LE(oneByOne.size(), log.Moves.size());
+  int64_t cost = startCost;
+  for (size_t m = 0; m < log.Moves.size(); ++m) {
+    const TMove& move = log.Moves[m];
+    cost += move.Value * move.Theta;
+    ASSERT_EQ(move.CostAfter, cost) << "move " << m;
+    if (m >= oneByOne.size()) {
+      ASSERT_EQ(move.Kind, mkExact) << "move " << m;
+      continue;
+    }
+    const TMove& literal = oneByOne[m];
+    ASSERT_EQ(move.Pass, literal.Pass) << "move " << m;
+    ASSERT_EQ(move.Kind, literal.Kind) << "move " << m;
+    ASSERT_EQ(move.Value, literal.Value) << "move " << m;
+    ASSERT_EQ(move.Theta, literal.Theta) << "move " << m;
+    ASSERT_EQ(move.CornerCount, literal.CornerCount) << "move " << m;
+    for (int t = 0; t < move.CornerCount; ++t) {
+      ASSERT_EQ(move.Corners[t].Row, literal.Corners[t].Row) << "move " << m << " corner " << t;
+      ASSERT_EQ(move.Corners[t].Col, literal.Corners[t].Col) << "move " << m << " corner " << t;
+    }
+  }
+  // Each run ends where one by one the period first breaks.
+  for (const TRepeatedRun& run : log.Runs) {
+    const int64_t period = int64_t(run.Moves.size());
+    ASSERT_EQ(run.LastPass - run.FirstPass + 1, period * run.Repetitions);
+    ASSERT_EQ(run.CostAfter, log.Moves[run.LastPass - 1].CostAfter);
+  }
+}
+
+// The table as a whole covers what the fast-forward must get right.
+TEST(RepeatedPassesCases, CoverLongPeriodsTiesAndUnbalancedProblems)
+{
+  size_t longestPeriod = 0;
+  bool tieInRun = false;
+  bool unbalancedRun = false;
+  for (const RepeatedCase& c : repeatedCases) {
+    const TProblem p = parseProblem(c.Problem);
+    TModel model;
+    setUpProblem(model, p);
+    const TModel initial = model;
+    TMoveLog log;
+    OptimisePlan(model, &log);
+    const std::vector<int> emptied = emptiedByEveryMove(initial, log.Moves);
+    for (const TRepeatedRun& run : log.Runs) {
+      longestPeriod = std::max(longestPeriod, run.Moves.size());
+      for (int64_t pass = run.FirstPass; pass <= run.LastPass; ++pass)
+        tieInRun |= emptied[pass - 1] > 1;
+    }
+    int64_t capacity = 0;
+    int64_t demand = 0;
+    for (int32_t a : p.Capacities)
+      capacity += a;
+    for (int32_t a : p.Demands)
+      demand += a;
+    unbalancedRun |= capacity != demand && !log.Runs.empty();
+  }
+  EXPECT_GT(longestPeriod, 2u);
+  EXPECT_TRUE(tieInRun);
+  EXPECT_TRUE(unbalancedRun);
+}
+
+std::string caseName(const testing::TestParamInfo<RepeatedCase>& info) { return info.param.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Adversarial, RepeatedPasses, testing::ValuesIn(repeatedCases), caseName);
+
+}  // namespace
