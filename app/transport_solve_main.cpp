@@ -156,12 +156,18 @@ public:
       printNoMove(move.Pass - 1);
       exactSeen = true;
     }
-    std::cout << "Prolaz " << move.Pass << ": " << kindText(move) << ", ulazno polje "
-              << cornerText(move.Corners[0]) << "\n  uglovi:";
-    for (int k = 0; k < move.CornerCount; ++k)
-      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.Corners[k]);
-    std::cout << "\n  vrijednost " << move.Value << ", pomjereno " << move.Theta
-              << ", vrijednost funkcije cilja " << move.CostAfter << '\n';
+    printMove(move, "");
+  }
+
+  // A fast-forwarded run: the passes it covers, one period's moves and how
+  // often the period repeated.
+  void RepeatedRun(const TRepeatedRun& run) override
+  {
+    std::cout << "Prolazi " << run.FirstPass << " do " << run.LastPass << ": period od " << run.Moves.size()
+              << " prolaza ponovljen " << timesText(run.Repetitions) << ", jedan period:\n";
+    for (const TMove& move : run.Moves)
+      printMove(move, "  ");
+    std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.CostAfter << '\n';
   }
 
   // Closes the walk once OptimisePlan has returned its pass count.
@@ -176,6 +182,25 @@ public:
   }
 
 private:
+  static void printMove(const TMove& move, const char* indent)
+  {
+    std::cout << indent << "Prolaz " << move.Pass << ": " << kindText(move) << ", ulazno polje "
+              << cornerText(move.Corners[0]) << '\n'
+              << indent << "  uglovi:";
+    for (int k = 0; k < move.CornerCount; ++k)
+      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.Corners[k]);
+    std::cout << '\n'
+              << indent << "  vrijednost " << move.Value << ", pomjereno " << move.Theta
+              << ", vrijednost funkcije cilja " << move.CostAfter << '\n';
+  }
+
+  // "1 put", "21 put", "2 puta", "11 puta".
+  static std::string timesText(int64_t count)
+  {
+    const bool once = count % 10 == 1 && count % 100 != 11;
+    return IntToStr(count) + (once ? " put" : " puta");
+  }
+
   static void printNoMove(int64_t pass)
   {
     std::cout << "Prolaz " << pass << ": nijedan potez ne snizava vrijednost funkcije cilja\n";

@@ -6,7 +6,8 @@
 //
 // MODE "passes" maximises the pass count, "work" the passes run one by one
 // (those outside fast-forwarded runs), "ties" the pass count of problems whose
-// first run has a move that empties several minus corners at once. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
+// first run has a move that empties several minus corners at once, "period"
+// the longest period of a run. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
 // Writes the best problem found as a problem file and prints its figures.
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,7 @@ namespace {
 
 struct TFigures {
   bool TieInRun = false;
+  int64_t LongestPeriod = 0;
   int64_t Passes = 0;
   int64_t OneByOne = 0;  // passes not inside a fast-forwarded run
   int64_t Runs = 0;
@@ -45,12 +47,14 @@ public:
   }
   void RepeatedRun(const TRepeatedRun& run) override
   {
+    LongestPeriod = std::max(LongestPeriod, int64_t(run.Moves.size()));
     if (Runs++ == 0)
       for (const TMove& move : run.Moves)
         TieInRun |= replay(move) > 1;
   }
   int64_t OneByOne = 0;
   int64_t Runs = 0;
+  int64_t LongestPeriod = 0;
   bool TieInRun = false;
 
 private:
@@ -77,6 +81,7 @@ TFigures measure(const TModel& problem)
   figures.OneByOne = counter.OneByOne + 1;
   figures.Runs = counter.Runs;
   figures.TieInRun = counter.TieInRun;
+  figures.LongestPeriod = counter.LongestPeriod;
   double best = 1e18;
   for (int k = 0; k < 3; ++k) {
     TModel timed = problem;
@@ -133,6 +138,7 @@ public:
     switch (Mode) {
     case 1: return double(f.OneByOne);
     case 2: return double(f.Passes) + (f.TieInRun ? 1e12 : 0);
+    case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
     default: return double(f.Passes);
     }
   }
@@ -168,7 +174,7 @@ private:
     amounts[to] += static_cast<int32_t>(amount);
   }
 
-  int Mode;  // 0 passes, 1 work, 2 ties
+  int Mode;  // 0 passes, 1 work, 2 ties, 3 period
   int64_t Capacity;
   int64_t Demand;
   std::mt19937_64 Random;
@@ -198,11 +204,11 @@ void writeProblem(const TModel& model, const std::string& path)
 int main(int argc, char** argv)
 {
   if (argc != 6 && argc != 7) {
-    std::cerr << "usage: transport-manypass-search passes|work|ties TOTAL STEPS SEED OUT.zd [DEMAND]\n";
+    std::cerr << "usage: transport-manypass-search passes|work|ties|period TOTAL STEPS SEED OUT.zd [DEMAND]\n";
     return 2;
   }
   const std::string name = argv[1];
-  const int mode = name == "work" ? 1 : name == "ties" ? 2 : 0;
+  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : 0;
   const int64_t capacity = std::atoll(argv[2]);
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));
@@ -228,7 +234,7 @@ int main(int argc, char** argv)
     }
   }
   writeProblem(best, argv[5]);
-  std::printf("tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n", bestFigures.TieInRun, static_cast<long long>(bestFigures.Passes),
+  std::printf("longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n", static_cast<long long>(bestFigures.LongestPeriod), bestFigures.TieInRun, static_cast<long long>(bestFigures.Passes),
               static_cast<long long>(bestFigures.OneByOne), static_cast<long long>(bestFigures.Runs),
               bestFigures.Microseconds);
 }

@@ -57,7 +57,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   if (pass < FirstRecordedPass)
     return run;
   if (const int period = periodBefore(plan, pass)) {
-    if (const int64_t periods = exactPeriods(model, pass, period)) {
+    if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2) {
       run.FirstPass = pass;
       run.Repetitions = periods;
       run.LastPass = pass + periods * period - 1;

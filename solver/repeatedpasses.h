@@ -24,7 +24,7 @@ class TRepeatedPasses {
 public:
   // Passes before this one are never recorded: a plan that needs so few
   // passes gains nothing from a fast-forward.
-  static constexpr int64_t FirstRecordedPass = 16;
+  static constexpr int64_t FirstRecordedPass = 64;
   // The longest period that is found.
   static constexpr int MaxPeriod = 512;
   static constexpr int HistorySize = MaxPeriod + 1;

@@ -183,6 +183,21 @@ TEST(Steps, NamesSlackCornersOfAnUnbalancedProblem)
   EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: 6\n"), std::string::npos) << result.out;
 }
 
+// Forty million passes, nearly all of them two moves that alternate: the
+// count and the cost of the passes one by one, and the runs of repeated
+// periods listed once each.
+TEST(Steps, ListsARepeatedRunOnceWithItsPeriod)
+{
+  const RunResult json = run({QStringLiteral("--json"), example("many-passes.zd")});
+  EXPECT_NE(json.out.find(R"("iterations":40491017,"cost":-1256585065077})"), std::string::npos) << json.out;
+  const RunResult steps = run({QStringLiteral("--steps"), example("many-passes.zd")});
+  EXPECT_EQ(steps.exitCode, 0) << steps.err;
+  EXPECT_LT(steps.out.size(), 100000u);
+  EXPECT_NE(steps.out.find(": period od 2 prolaza ponovljen "), std::string::npos) << steps.out;
+  EXPECT_NE(steps.out.find(" puta, jedan period:\n  Prolaz "), std::string::npos) << steps.out;
+  EXPECT_NE(steps.out.find("Broj iteracija : 40491017\n"), std::string::npos) << steps.out;
+}
+
 struct Refusal {
   const char* name;
   std::map<int, QByteArray> lines;
