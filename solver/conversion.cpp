@@ -1,6 +1,8 @@
 #include "solver/conversion.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,71 @@ std::optional<std::string_view> hexDigitsAfterPrefix(std::string_view text)
   return std::nullopt;
 }
 
+// The most characters of a refused text that its message quotes.
+constexpr int quotedLength = 64;
+
+// The code point of the well-formed UTF-8 sequence at the start of text and
+// its length in bytes, or length 0 when the sequence is not well-formed.
+std::pair<char32_t, size_t> decodeUtf8(std::string_view text)
+{
+  const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80)
+    return {lead, 1};
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length)
+    return {0, 0};
+  char32_t c = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80)
+      return {0, 0};
+    c = c << 6 | (byte(k) & 0x3F);
+  }
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    return {0, 0};
+  return {c, length};
+}
+
+// Characters that show nothing or change how the text around them shows:
+// the control characters other than tab and line feed (which show as
+// space), and the line separators and the marks of writing direction.
+bool isInvisible(char32_t c)
+{
+  return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E ||
+         c == 0x200F || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string hex(uint32_t value, int digits)
+{
+  std::string text(size_t(digits), '0');
+  for (int k = digits - 1; k >= 0; --k, value >>= 4)
+    text[size_t(k)] = "0123456789ABCDEF"[value & 0xF];
+  return text;
+}
+
+// A text for a message: an invisible character written as \xNN (below 0x80)
+// or \uNNNN, a byte that is not UTF-8 as \xNN, and a text of more than
+// quotedLength characters cut after as many and ended by "…".
+std::string quoted(std::string_view text)
+{
+  std::string shown;
+  for (int count = 0; !text.empty(); ++count) {
+    if (count == quotedLength)
+      return shown + "\xE2\x80\xA6";  // "…"
+    const auto [c, length] = decodeUtf8(text);
+    if (length == 0)
+      shown += "\\x" + hex(static_cast<unsigned char>(text[0]), 2);
+    else if (isInvisible(c))
+      shown += c < 0x80 ? "\\x" + hex(c, 2) : "\\u" + hex(c, 4);
+    else
+      shown += text.substr(0, length);
+    text.remove_prefix(std::max<size_t>(length, 1));
+  }
+  return shown;
+}
+
 } // namespace
 
 std::optional<int32_t> TryStrToInt(std::string_view text)
@@ -95,7 +162,7 @@ int32_t StrToInt(const std::string& text, int field)
 {
   if (const auto value = TryStrToInt(text))
     return *value;
-  throw EConvertError("'" + text + "' is not a valid integer value", field);
+  throw EConvertError("'" + quoted(text) + "' is not a valid integer value", field);
 }
 
 std::string IntToStr(int64_t value)

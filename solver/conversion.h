@@ -25,7 +25,11 @@ public:
 std::optional<int32_t> TryStrToInt(std::string_view text);
 
 // TryStrToInt, raising EConvertError "'<text>' is not a valid integer value"
-// (with Field) on a refused text.
+// (with Field) on a refused text. The message quotes the text whole up to 64
+// characters, and the first 64 followed by "…" beyond; a character that would
+// show nothing or cut the message (a NUL, a control character, a mark of
+// writing direction) appears as \xNN or \uNNNN, and so does a byte that is
+// not UTF-8.
 int32_t StrToInt(const std::string& text, int field = 0);
 
 // Plain decimal, "-" before negative values.

@@ -303,6 +303,8 @@ void TForm1::run(THandler handler)
 {
   const auto showError = [this](const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QString(), str(ErrorBoxText(error.what())), QMessageBox::Ok, this);
+    // A refused text is quoted as typed, so "<b>" in it is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
   };
   try {

@@ -81,6 +81,55 @@ INSTANTIATE_TEST_SUITE_P(All, RefusedText, testing::Values(
     Refused{"TwoPrefixes", "x0x5"}),
     [](const testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
+struct Quoted {
+  const char* name;
+  std::string text;
+  std::string quoted;  // as the message shows it between the quotes
+};
+
+void PrintTo(const Quoted& q, std::ostream* os) { *os << q.name; }
+
+class RefusedMessage : public testing::TestWithParam<Quoted> {};
+
+TEST_P(RefusedMessage, QuotesTheTextVisiblyAndShortensALongOne)
+{
+  try {
+    StrToInt(GetParam().text);
+    FAIL() << "accepted";
+  } catch (const EConvertError& e) {
+    // what() ends at the first NUL: the whole message must come before one.
+    EXPECT_EQ(std::string(e.what()), "'" + GetParam().quoted + "' is not a valid integer value");
+  }
+}
+
+const std::string ellipsis = "\xE2\x80\xA6";
+const std::string sh = "\xC5\xA1";  // "š", two bytes, one character
+
+std::string repeated(const std::string& piece, int count)
+{
+  std::string text;
+  for (int k = 0; k < count; ++k)
+    text += piece;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RefusedMessage, testing::Values(
+    Quoted{"Nul", std::string("2.\0" "5", 4), "2.\\x005"},
+    Quoted{"NulFirst", std::string("\0", 1), "\\x00"},
+    Quoted{"ControlCharacters", "1\r\x1B[2J\x7F", "1\\x0D\\x1B[2J\\x7F"},
+    Quoted{"TabAndLineFeedAsTyped", "\t4\n", "\t4\n"},
+    Quoted{"C1Control", "7\xC2\x85", "7\\u0085"},
+    Quoted{"WritingDirection", "1\xE2\x80\xAE" "21", "1\\u202E21"},
+    Quoted{"NotUtf8", "4\xB9\xE2\x80", "4\\xB9\\xE2\\x80"},
+    Quoted{"BackslashAsTyped", "a\\x00", "a\\x00"},
+    Quoted{"SixtyFourWhole", std::string(63, '7') + "x", std::string(63, '7') + "x"},
+    Quoted{"SixtyFiveShortened", std::string(64, '7') + "x", std::string(64, '7') + ellipsis},
+    Quoted{"MegabyteShortened", std::string(1 << 20, '7') + "x", std::string(64, '7') + ellipsis},
+    Quoted{"CountsCharactersNotBytes", repeated(sh, 64), repeated(sh, 64)},
+    Quoted{"CutsBetweenCharacters", repeated(sh, 65), repeated(sh, 64) + ellipsis},
+    Quoted{"EscapeCountsAsOneCharacter", std::string(63, '7') + std::string("\0z", 2), std::string(63, '7') + "\\x00" + ellipsis}),
+    [](const testing::TestParamInfo<Quoted>& info) { return info.param.name; });
+
 TEST(TryStrToInt, StopsAtTheEndOfTheView)
 {
   const char text[] = "12345";

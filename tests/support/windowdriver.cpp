@@ -31,7 +31,7 @@ void TModalAnswerer::answer()
 
 void TModalAnswerer::answerBox(QMessageBox* box)
 {
-  boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size())});
+  boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size()), box->textFormat()});
   if (QAbstractButton* ok = box->button(QMessageBox::Ok))
     ok->click();
   else

@@ -36,6 +36,7 @@ struct TShownBox {
   QMessageBox::Icon icon;
   QString title;
   int buttonCount;
+  Qt::TextFormat textFormat;
 };
 
 // A file dialog as it came up, before it was answered.
