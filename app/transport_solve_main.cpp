@@ -3,17 +3,20 @@
 //
 //   transport-solve [--json] [--steps] FILE     (FILE "-" reads standard input)
 //
-// Exit codes: 0 solved, 1 problem refused, 2 usage or file error. Errors go to
-// standard error as one line, as the error box would show them.
+// Exit codes: 0 solved, 1 problem refused, 2 usage or file error (a failed
+// write of the output included). Errors go to standard error as one line, as
+// the error box would show them.
 
 #include <QString>
 
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <unistd.h>
 
+#include "files/checkedoutput.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -64,7 +67,8 @@ TProblemTexts readProblem(const std::string& file)
 {
   if (file == "-")
     return ReadProblemStream(STDIN_FILENO);
-  return ReadProblemFile(QString::fromLocal8Bit(file));
+  // The name's bytes as given, so that a name in any encoding opens.
+  return ReadProblemFile(QByteArray::fromStdString(file), TReadable::AnyFile);
 }
 
 // The window's three steps on the texts of a problem file: the sizes, the
@@ -246,17 +250,20 @@ int main(int argc, char** argv)
     std::cerr << usage;
     return exitUsage;
   }
-  TProblemTexts texts;
+  // A file size limit then fails the write, which is reported, instead of
+  // ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  TCheckedStandardOutput output;
   try {
-    texts = readProblem(options->file);
-  } catch (const EInOutError& error) {
-    reportError(error);
-    return exitUsage;
-  }
-  try {
-    return solve(*options, texts);
+    const TProblemTexts texts = readProblem(options->file);
+    const int code = solve(*options, texts);
+    output.close();
+    return code;
   } catch (const EConvertError& error) {
     reportError(error);
     return exitRefused;
+  } catch (const EInOutError& error) {
+    reportError(error);
+    return exitUsage;
   }
 }

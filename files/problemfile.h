@@ -9,24 +9,13 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <stdexcept>
-#include <string>
+
+#include "files/ioerror.h"
 
 constexpr int ProblemLineCount = 122;
 
 // Texts[k - 1] is the text of line k, that is of field Edit<k>.
 using TProblemTexts = std::array<QString, ProblemLineCount>;
-
-// A failed file operation, with the run-time library's error code and message
-// ("File not found", "File access denied", "Disk full", "I/O error <code>", ...).
-class EInOutError : public std::runtime_error {
-public:
-  EInOutError(int code, const std::string& message) : std::runtime_error(message), Code(code) {}
-  int Code;
-};
-
-// The message of an I/O error code, as the error box shows it.
-std::string InOutErrorMessage(int code);
 
 // The bytes of a problem file holding the given texts.
 QByteArray EncodeProblemFile(const TProblemTexts& texts);
@@ -34,13 +23,22 @@ QByteArray EncodeProblemFile(const TProblemTexts& texts);
 // The texts of the bytes of a problem file; never fails.
 TProblemTexts DecodeProblemFile(const QByteArray& bytes);
 
-// Writes a problem file safely: the new contents replace the old file only
-// when everything has been written; on any failure the old file is untouched
-// and EInOutError is raised.
+// Writes a problem file as SaveFileBytes saves bytes: the file keeps what it
+// is, and a failure leaves the old contents whole. Raises EInOutError.
 void WriteProblemFile(const QString& path, const TProblemTexts& texts);
 
-// Reads a whole problem file; raises EInOutError when it cannot be opened or
-// read, and then returns nothing.
+// Which files a read opens: only regular files (the window's Open, which must
+// never block on a FIFO or read a device), or any file that can be read (the
+// command line, where a FIFO or /dev/stdin is ordinary input).
+enum class TReadable { RegularFiles, AnyFile };
+
+// Reads a whole problem file of the given local name, of at most MaxInputSize
+// bytes. Raises EInOutError when it cannot be opened or read, when it is not
+// of the kinds given ("File access denied", found before it is opened), or
+// when it is longer ("File too large: more than 1 MiB"); then returns nothing.
+TProblemTexts ReadProblemFile(const QByteArray& name, TReadable kinds);
+
+// ReadProblemFile of the encoded name, regular files only.
 TProblemTexts ReadProblemFile(const QString& path);
 
 // Reads a problem file from an open descriptor (standard input, for one) to

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/workedexamples.h"
@@ -19,17 +25,29 @@ struct RunResult {
   std::string err;
 };
 
-RunResult run(const QStringList& arguments, const QByteArray& input = {})
+// Runs program with the arguments, input on its standard input, after setUp
+// has set the process up (its channels, say).
+RunResult runProgram(const QString& program, const QStringList& arguments, const QByteArray& input,
+                     const std::function<void(QProcess&)>& setUp)
 {
   QProcess process;
-  process.start(QStringLiteral(TRANSPORT_SOLVE), arguments);
+  if (setUp)
+    setUp(process);
+  process.start(program, arguments);
   if (!process.waitForStarted())
     return {};
-  process.write(input);
+  if (!input.isEmpty())
+    process.write(input);
   process.closeWriteChannel();
   process.waitForFinished();
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+RunResult run(const QStringList& arguments, const QByteArray& input = {},
+              const std::function<void(QProcess&)>& setUp = {})
+{
+  return runProgram(QStringLiteral(TRANSPORT_SOLVE), arguments, input, setUp);
 }
 
 QString example(const char* name)
@@ -230,7 +248,10 @@ INSTANTIATE_TEST_SUITE_P(All, RefusedProblem, testing::Values(
     Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), "'\xC5\xA1' is not a valid integer value."},
     Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}), "Kapaciteti i potrebe ne smiju biti negativni."},
     Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), "Ukupni kapacitet je prevelik."},
-    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."}),
+    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."},
+    Refusal{"NulInCost", changed(small, {{4, QByteArray("2.\0" "5", 4)}}), "'2.\\x005' is not a valid integer value."},
+    Refusal{"MegabyteCost", changed(small, {{4, QByteArray(1'000'000, '7') + "x"}}),
+            "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a valid integer value."}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 struct Usage {
@@ -271,6 +292,130 @@ TEST(FileError, ShowsTheMessageAndExits2)
     EXPECT_EQ(result.err, shown);
     EXPECT_EQ(result.out, "");
   }
+}
+
+// The limit on input that the README states.
+constexpr qsizetype inputLimit = qsizetype(1) << 20;
+
+const std::string tooLarge = "File too large: more than 1 MiB.\n";
+
+// The file of the small problem, filled up to size bytes after its 122 lines.
+QByteArray paddedTo(qsizetype size)
+{
+  const QByteArray bytes = problemFile(small);
+  return bytes + QByteArray(size - bytes.size(), 'x');
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+const auto inputFrom = [](const QString& path) { return [path](QProcess& p) { p.setStandardInputFile(path); }; };
+
+TEST(InputLimit, EndlessOrOversizedInputIsRefusedAtTheLimit)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString big = dir.filePath(QStringLiteral("big.zd"));
+  writeFile(big, paddedTo(inputLimit + 1));
+  const QString fifo = dir.filePath(QStringLiteral("fifo"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Writes zeros into the FIFO until its reader has gone.
+  QProcess writer;
+  writer.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec cat /dev/zero >\"$0\""), fifo});
+
+  const std::pair<const char*, RunResult> cases[] = {
+      {"/dev/zero", run({QStringLiteral("/dev/zero")})},
+      {"standard input from /dev/zero", run({QStringLiteral("-")}, {}, inputFrom(QStringLiteral("/dev/zero")))},
+      {"oversized file", run({QStringLiteral("--json"), big})},
+      {"oversized standard input", run({QStringLiteral("-")}, paddedTo(inputLimit + 1))},
+      {"endless FIFO", run({fifo})}};
+  for (const auto& [name, result] : cases) {
+    EXPECT_EQ(result.exitCode, 2) << name;
+    EXPECT_EQ(result.err, tooLarge) << name;
+    EXPECT_EQ(result.out, "") << name;
+  }
+  writer.kill();
+  writer.waitForFinished();
+}
+
+TEST(InputLimit, InputOfTheLimitIsRead)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("limit.zd"));
+  writeFile(file, paddedTo(inputLimit));
+  for (const RunResult& result : {run({file}), run({QStringLiteral("-")}, {}, inputFrom(file))}) {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: "), std::string::npos);
+  }
+}
+
+struct OutputFault {
+  const char* name;
+  std::function<void(QProcess&, const QString& folder)> setUp;
+  const char* shown;
+};
+
+void PrintTo(const OutputFault& f, std::ostream* os) { *os << f.name; }
+
+class FailedOutput : public testing::TestWithParam<OutputFault> {};
+
+// Every format writes through the same checked path, the final flush and
+// close included.
+TEST_P(FailedOutput, ShowsTheMessageAndExits2)
+{
+  for (const char* format : {"", "--json", "--steps"}) {
+    QTemporaryDir dir;
+    QStringList arguments{example("loop6-ties.zd")};
+    if (*format)
+      arguments.prepend(QString::fromLatin1(format));
+    const RunResult result = run(arguments, {}, [&](QProcess& p) { GetParam().setUp(p, dir.path()); });
+    EXPECT_EQ(result.exitCode, 2) << format;
+    EXPECT_EQ(result.err, GetParam().shown) << format;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FailedOutput, testing::Values(
+    OutputFault{"DevFull", [](QProcess& p, const QString&) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
+                "Disk full.\n"},
+    OutputFault{"ClosedOutput",
+                [](QProcess& p, const QString&) { p.setChildProcessModifier([] { ::close(STDOUT_FILENO); }); },
+                "File not open.\n"},
+    // A file size limit fails writes past it as a full disk does.
+    OutputFault{"FullDisk",
+                [](QProcess& p, const QString& folder) {
+                  p.setStandardOutputFile(folder + QStringLiteral("/out.txt"));
+                  p.setChildProcessModifier([] {
+                    const rlimit limit{16, 16};
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                  });
+                },
+                "Disk full.\n"}),
+    [](const testing::TestParamInfo<OutputFault>& info) { return info.param.name; });
+
+// The name's bytes reach the system as given: 0xB9 is no UTF-8.
+TEST(FileName, NotInUtf8Opens)
+{
+  QTemporaryDir dir;
+  const QByteArray name = QFile::encodeName(dir.path()) + "/\xB9.zd";
+  QFile source(example("rectangle.zd"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+  ::close(fd);
+
+  // The shell makes the byte, since a QProcess argument is a Unicode text.
+  const RunResult result = runProgram(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --json \"$(printf '\\271.zd')\""),
+                                       QStringLiteral(TRANSPORT_SOLVE)},
+                                      {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, run({QStringLiteral("--json"), source.fileName()}).out);
 }
 
 } // namespace

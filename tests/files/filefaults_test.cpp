@@ -8,12 +8,17 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "childprocess.h"
 #include "files/problemfile.h"
 #include "support/testfiles.h"
 #include "support/textprinter.h"
@@ -120,37 +125,6 @@ TEST(WriteFault, KernelFilesAreAccessDenied)
   EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
 }
 
-// Runs operation in a child process after prepare and returns the child's
-// exit code: the code of the EInOutError raised (when its message matches the
-// code), 0 when none was raised, 255 on any other outcome.
-int codeInChild(const std::function<void()>& prepare, const std::function<void()>& operation)
-{
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int code = 255;
-    try {
-      prepare();
-      operation();
-      code = 0;
-    } catch (const EInOutError& e) {
-      if (e.what() == InOutErrorMessage(e.Code) && e.Code > 0 && e.Code < 255)
-        code = e.Code;
-    } catch (...) {
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void limit(int resource, rlim_t value)
-{
-  const rlimit limit{value, value};
-  if (setrlimit(resource, &limit) != 0)
-    _exit(254);
-}
-
 // A file size limit makes every write beyond it fail as on a full disk.
 TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
@@ -188,16 +162,59 @@ TEST_F(Folder, PermissionsRefuseAccess)
   ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
   ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
   ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
-  const auto asUser = [] {
-    if (getuid() == 0 && setuid(65534) != 0)
-      _exit(254);
-  };
+  const auto asUser = asUnprivilegedUser;
   EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(old, someTexts()); }), 5);
   EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }), 5);
   EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), 5);
   EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(old); }), 0);
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"secret.zd"_s, u"sub"_s}));
+}
+
+// Each read in a child that an alarm ends, so that a read that blocks fails
+// the test instead of holding it, and that a memory limit stops, so that one
+// without end cannot take the machine's memory.
+int readCodeInChild(const std::function<void()>& read)
+{
+  return codeInChild(
+      [] {
+        alarm(20);
+#ifndef __SANITIZE_ADDRESS__
+        limit(RLIMIT_AS, rlim_t(4) << 30);
+#endif
+      },
+      read);
+}
+
+TEST_F(Folder, ReadsStopAtTheLimit)
+{
+  const QString limit = path(u"limit.zd"_s);
+  const QString big = path(u"big.zd"_s);
+  writeBytes(limit, QByteArray(MaxInputSize, '7'));
+  writeBytes(big, QByteArray(MaxInputSize + 1, '7'));
+  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(limit); }), 0);
+  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(big); }), FileTooLargeCode);
+  EXPECT_EQ(readCodeInChild([] { ReadProblemFile(QByteArray("/dev/zero"), TReadable::AnyFile); }), FileTooLargeCode);
+  EXPECT_EQ(readCodeInChild([] { ReadProblemStream(::open("/dev/zero", O_RDONLY)); }), FileTooLargeCode);
+  EXPECT_EQ(InOutErrorMessage(FileTooLargeCode), "File too large: more than 1 MiB");
+}
+
+// A FIFO without a writer would block the open; a device may be endless.
+TEST_F(Folder, OpenTakesRegularFilesOnly)
+{
+  const QByteArray fifo = QFile::encodeName(path(u"fifo"_s));
+  ASSERT_EQ(mkfifo(fifo.constData(), 0644), 0);
+  const QByteArray socketName = QFile::encodeName(path(u"socket"_s));
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(size_t(socketName.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  for (const QByteArray& name : {fifo, socketName, QByteArray("/dev/zero"), QByteArray("/dev/null")})
+    EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(QFile::decodeName(name)); }), 5) << name.constData();
+  ::close(listening);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -19,7 +20,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include "files/ioerror.h"
 #include "support/testfiles.h"
 #include "support/exampletexts.h"
 #include "support/windowdriver.h"
@@ -80,7 +83,8 @@ QByteArray joined(const QStringList& lines, const char* end = "\r\n")
   return bytes;
 }
 
-// Every file and folder below a folder, with the contents of the files.
+// Every file and folder below a folder, with the contents of the regular
+// files; a FIFO is only named, since reading it would wait for a writer.
 QMap<QString, QByteArray> contentsBelow(const QString& folder)
 {
   QMap<QString, QByteArray> contents;
@@ -88,7 +92,9 @@ QMap<QString, QByteArray> contentsBelow(const QString& folder)
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    contents[QDir(folder).relativeFilePath(path)] = it.fileInfo().isDir() ? QByteArray("<folder>") : readBytes(path);
+    const QFileInfo info = it.fileInfo();
+    contents[QDir(folder).relativeFilePath(path)] =
+        info.isDir() ? QByteArray("<folder>") : info.isFile() ? readBytes(path) : QByteArray("<special>");
   }
   return contents;
 }
@@ -349,6 +355,8 @@ TEST_P(FileFaultTest, ShowsTheMessageAndKeepsWindowAndFiles)
   QTemporaryDir dir;
   writeBytes(dir.filePath("old.zd"), joined(distinctLines("o")));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.zd"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo.zd")).constData(), 0644), 0);
+  writeBytes(dir.filePath("big.zd"), joined(distinctLines("b")) + QByteArray(MaxInputSize, 'b'));
   const QMap<QString, QByteArray> filesBefore = contentsBelow(dir.path());
   TWindowDriver window;
   typeExample(window);
@@ -370,10 +378,56 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"OpenInMissingFolder", "otvori1", "nowhere/old.zd", TFileAnswer::Force, "Invalid filename."},
         TFaultCase{"OpenFolder", "otvori1", "folder.zd", TFileAnswer::Force, "File access denied."},
         TFaultCase{"OpenUnreadable", "otvori1", "/proc/self/mem", TFileAnswer::Force, "I/O error 5."},
+        // Refused before they are opened: nothing waits for a writer or reads without end.
+        TFaultCase{"OpenFifo", "otvori1", "fifo.zd", TFileAnswer::Force, "File access denied."},
+        TFaultCase{"OpenDevZero", "otvori1", "/dev/zero", TFileAnswer::Force, "File access denied."},
+        TFaultCase{"OpenOversized", "otvori1", "big.zd", TFileAnswer::Force, "File too large: more than 1 MiB."},
+        TFaultCase{"SaveOverFifo", "Snimi1", "fifo.zd", TFileAnswer::Force, "File access denied."},
         TFaultCase{"SaveInMissingFolder", "Snimi1", "nowhere/new.zd", TFileAnswer::Force, "Invalid filename."},
         TFaultCase{"SaveOverFolder", "Snimi1", "folder.zd", TFileAnswer::Force, "File access denied."},
         TFaultCase{"SaveOverProcFile", "Snimi1", "/proc/version", TFileAnswer::Accept, "File access denied."},
         TFaultCase{"SaveNewFileInProc", "Snimi1", "/proc/new.zd", TFileAnswer::Accept, "File access denied."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Messages of refused texts -------------------------------------------------
+
+struct TQuotedCase {
+  const char* name;
+  QByteArray line;  // the first line of the file, the number of columns
+  QString shown;
+};
+
+void PrintTo(const TQuotedCase& quoted, std::ostream* out)
+{
+  *out << quoted.name;
+}
+
+class QuotedTextTest : public ::testing::TestWithParam<TQuotedCase> {};
+
+// A refused text opened from a file reaches the error box whole up to 64
+// characters, with its control characters visible, and as plain text.
+TEST_P(QuotedTextTest, ErrorBoxShowsTheTextAsItIs)
+{
+  QTemporaryDir dir;
+  QStringList lines(121, "0");
+  writeBytes(dir.filePath("text.zd"), GetParam().line + "\r\n" + joined(lines));
+  TWindowDriver window;
+  ASSERT_TRUE(window.open(dir.filePath("text.zd")).boxes.isEmpty());
+
+  TModalAnswerer answerer;
+  window.click(1);
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].text, GetParam().shown);
+  EXPECT_EQ(answerer.boxes[0].textFormat, Qt::PlainText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuotedTextTest,
+    ::testing::Values(
+        TQuotedCase{"Nul", QByteArray("3\0" "4", 3), "'3\\x004' is not a valid integer value."},
+        TQuotedCase{"Markup", "<b>3</b>", "'<b>3</b>' is not a valid integer value."},
+        TQuotedCase{"LongLine", QByteArray(40000, '7') + "x",
+                    "'" + QString(64, '7') + QChar(0x2026) + "' is not a valid integer value."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Full disk --------------------------------------------------------------

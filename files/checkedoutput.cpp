@@ -1,0 +1,60 @@
+#include "files/checkedoutput.h"
+
+#include <cerrno>
+#include <iostream>
+#include <unistd.h>
+
+#include "files/ioerror.h"
+
+TCheckedStandardOutput::TCheckedStandardOutput()
+    : m_previous(std::cout.rdbuf(this)), m_previousExceptions(std::cout.exceptions())
+{
+  setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+  // The stream passes on what its buffer raises only with badbit set here.
+  std::cout.exceptions(std::ios_base::badbit);
+}
+
+TCheckedStandardOutput::~TCheckedStandardOutput()
+{
+  std::cout.rdbuf(m_previous);
+  std::cout.clear();
+  std::cout.exceptions(m_previousExceptions);
+}
+
+void TCheckedStandardOutput::close()
+{
+  writeBuffered();
+  if (::close(STDOUT_FILENO) != 0)
+    throw SystemError(errno);
+}
+
+TCheckedStandardOutput::int_type TCheckedStandardOutput::overflow(int_type c)
+{
+  writeBuffered();
+  if (!traits_type::eq_int_type(c, traits_type::eof()))
+    sputc(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
+int TCheckedStandardOutput::sync()
+{
+  writeBuffered();
+  return 0;
+}
+
+// Empties the buffer also when a write fails, so that the flush of std::cout
+// before a message on std::cerr does not fail again.
+void TCheckedStandardOutput::writeBuffered()
+{
+  const char* next = pbase();
+  const char* const end = pptr();
+  setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+  while (next < end) {
+    const ssize_t n = ::write(STDOUT_FILENO, next, size_t(end - next));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      throw SystemError(n < 0 ? errno : EIO);
+    next += n;
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Standard output whose every write is checked.
+
+#include <array>
+#include <ostream>
+#include <streambuf>
+
+// While alive, std::cout writes through a buffer of its own to standard
+// output, so that every output of the program takes this one path. A write
+// that fails raises EInOutError out of the output operation ("Disk full" on a
+// full disk or a file size limit, "File not open" when standard output is
+// closed, "I/O error <errno>" otherwise).
+class TCheckedStandardOutput : private std::streambuf {
+public:
+  TCheckedStandardOutput();
+  TCheckedStandardOutput(const TCheckedStandardOutput&) = delete;
+  TCheckedStandardOutput& operator=(const TCheckedStandardOutput&) = delete;
+  // Gives std::cout its own buffer back; what is not yet written is lost
+  // unless close() came first.
+  ~TCheckedStandardOutput() override;
+
+  // Writes out what is buffered and closes standard output, raising
+  // EInOutError when either fails.
+  void close();
+
+private:
+  int_type overflow(int_type c) override;
+  int sync() override;
+  void writeBuffered();
+
+  std::array<char, 65536> m_buffer;
+  std::streambuf* m_previous;
+  std::ios_base::iostate m_previousExceptions;
+};
