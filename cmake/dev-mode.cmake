@@ -4,10 +4,11 @@
 option(TRANSPORT_TESTS "Build the tests and the benchmark" ON)
 
 enable_testing()
+find_package(lemon REQUIRED)
+add_subdirectory(tests/reference)
 if(TRANSPORT_TESTS)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
-  find_package(lemon REQUIRED)
   if(TRANSPORT_GUI)
     find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
   endif()

@@ -25,18 +25,3 @@ TMatrix amountsOf(const TModel& model)
       amounts[i - 1][j - 1] = model.Cells[i][j].Amount;
   return amounts;
 }
-
-void TMoveLog::RepeatedRun(const TRepeatedRun& run)
-{
-  const int64_t period = static_cast<int64_t>(run.Moves.size());
-  int64_t saving = 0;
-  for (const TMove& move : run.Moves)
-    saving += move.Value * move.Theta;
-  for (int64_t r = 0; r < run.Repetitions; ++r)
-    for (TMove move : run.Moves) {
-      move.Pass += r * period;
-      move.CostAfter += r * saving;
-      Moves.push_back(move);
-    }
-  Runs.push_back(run);
-}

@@ -2,16 +2,14 @@
 // bounded passes.
 #include <gtest/gtest.h>
 
-#include <lemon/network_simplex.h>
-#include <lemon/smart_graph.h>
-
 #include <limits>
 #include <numeric>
 #include <random>
 
 #include "solver/passscan.h"
 #include "problem.h"
-#include "reference_passes.h"
+#include "reference/lemonoptimum.h"
+#include "reference/referencepasses.h"
 
 namespace {
 
@@ -76,40 +74,6 @@ private:
 
   std::mt19937_64 random;
 };
-
-// The least cost of shipping min(total capacity, total demand), by LEMON; a
-// dummy node takes the surplus or supplies the shortfall at cost 0.
-int64_t lemonOptimum(const TProblem& p)
-{
-  using Graph = lemon::SmartDigraph;
-  Graph graph;
-  Graph::ArcMap<long long> cost(graph);
-  Graph::NodeMap<long long> supply(graph);
-  std::vector<Graph::Node> sources, destinations;
-  for (int32_t c : p.Capacities) {
-    sources.push_back(graph.addNode());
-    supply[sources.back()] = c;
-  }
-  for (int32_t d : p.Demands) {
-    destinations.push_back(graph.addNode());
-    supply[destinations.back()] = -d;
-  }
-  for (size_t i = 0; i < sources.size(); ++i)
-    for (size_t j = 0; j < destinations.size(); ++j)
-      cost[graph.addArc(sources[i], destinations[j])] = p.Costs[i][j];
-  const long long surplus = std::accumulate(p.Capacities.begin(), p.Capacities.end(), 0LL) -
-                            std::accumulate(p.Demands.begin(), p.Demands.end(), 0LL);
-  if (surplus != 0) {
-    const Graph::Node dummy = graph.addNode();
-    supply[dummy] = -surplus;
-    for (Graph::Node s : surplus > 0 ? sources : destinations)
-      cost[surplus > 0 ? graph.addArc(s, dummy) : graph.addArc(dummy, s)] = 0;
-  }
-  lemon::NetworkSimplex<Graph, long long, long long> simplex(graph);
-  simplex.costMap(cost).supplyMap(supply);
-  EXPECT_EQ(simplex.run(), simplex.OPTIMAL);
-  return simplex.totalCost<long long>();
-}
 
 void expectFeasible(const TModel& model, const TProblem& p, Balance balance)
 {
@@ -178,7 +142,7 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     TMoveLog log;
     const int64_t iterations = OptimisePlan(model, &log);
     ASSERT_EQ(iterations, int32_t(log.Moves.size()) + 1);
-    ASSERT_EQ(PlanCost(model), lemonOptimum(p));
+    ASSERT_EQ(PlanCost(model), lemonOptimum(model));
     expectFeasible(model, p, balance);
     expectCostFallsByEveryMove(startCost, log.Moves);
     expectSameMoves(referenceBoundedPasses(reference), log.Moves);

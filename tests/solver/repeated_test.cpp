@@ -8,7 +8,7 @@
 #include <string>
 
 #include "problem.h"
-#include "reference_passes.h"
+#include "reference/referencepasses.h"
 
 namespace {
 

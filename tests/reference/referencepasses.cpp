@@ -1,4 +1,4 @@
-#include "reference_passes.h"
+#include "reference/referencepasses.h"
 
 #include <algorithm>
 

@@ -1,0 +1,16 @@
+#pragma once
+// Records the moves of an optimisation.
+
+#include <vector>
+
+#include "solver/optimise.h"
+
+// Every applied move in order; a fast-forwarded run is written out move by
+// move, as the passes one by one would have applied them.
+class TMoveLog : public TPassObserver {
+public:
+  void MoveApplied(const TMove& move) override { Moves.push_back(move); }
+  void RepeatedRun(const TRepeatedRun& run) override;
+  std::vector<TMove> Moves;
+  std::vector<TRepeatedRun> Runs;
+};
