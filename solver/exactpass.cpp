@@ -1,238 +1,269 @@
 #include "solver/exactpass.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
-
-#include "solver/planforest.h"
 
 namespace {
 
-constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
-constexpr int MaxNodes = 2 * MaxSize + 1;
-constexpr int MaxArcs = 2 * MaxSize * MaxSize + 2 * MaxSize;
-constexpr int MaxCycle = MaxNodes;
-
-// A residual arc. Forward arcs ship more through their corner, backward arcs
-// ship less; Row 0 or Col 0 marks a slack corner.
-struct TArc {
-  int From;
-  int To;
-  int64_t Cost;
-  int64_t Capacity;
-  int Row;  // the corner of the arc
-  int Col;
-  bool Forward;
-
-  TCorner corner() const { return {Row, Col}; }
-  bool isCell() const { return Row != 0 && Col != 0; }
-};
-
-struct TResidual {
-  int NodeCount = 0;
-  int ArcCount = 0;
-  TArc Arcs[MaxArcs];  // only the first ArcCount are set
-
-  void add(int from, int to, int64_t cost, int64_t capacity, TCorner corner, bool forward)
-  {
-    Arcs[ArcCount++] = TArc{from, to, cost, capacity, corner.Row, corner.Col, forward};
-  }
-};
-
-int sourceNode(int i) { return i - 1; }
-int destinationNode(const TModel& model, int j) { return model.RowCount + j - 1; }
-int slackNode(const TModel& model) { return model.RowCount + model.ColCount; }
-
-void addCellArcs(const TModel& model, TResidual& net)
-{
-  for (int i = 1; i <= model.RowCount; ++i)
-    for (int j = 1; j <= model.ColCount; ++j) {
-      const TCell& cell = model.Cells[i][j];
-      if (cell.Amount < 0)
-        continue;
-      net.add(sourceNode(i), destinationNode(model, j), cell.Cost, Unbounded, {i, j}, true);
-      if (cell.Amount > 0)
-        net.add(destinationNode(model, j), sourceNode(i), -int64_t{cell.Cost}, cell.Amount, {i, j}, false);
-    }
-}
-
-int64_t rowSum(const TModel& model, int i)
-{
-  int64_t sum = 0;
-  for (int j = 1; j <= model.ColCount; ++j)
-    sum += model.Cells[i][j].Amount;
-  return sum;
-}
-
-int64_t colSum(const TModel& model, int j)
-{
-  int64_t sum = 0;
-  for (int i = 1; i <= model.RowCount; ++i)
-    sum += model.Cells[i][j].Amount;
-  return sum;
-}
-
-void addSlackArcs(const TModel& model, TResidual& net)
-{
-  int64_t capacity = 0;
-  int64_t demand = 0;
-  for (int i = 1; i <= model.RowCount; ++i)
-    capacity += model.Capacity[i];
-  for (int j = 1; j <= model.ColCount; ++j)
-    demand += model.Demand[j];
-  const int slack = slackNode(model);
-  if (capacity > demand) {
-    for (int i = 1; i <= model.RowCount; ++i) {
-      net.add(sourceNode(i), slack, 0, Unbounded, {i, 0}, true);
-      const int64_t unshipped = model.Capacity[i] - rowSum(model, i);
-      if (unshipped > 0)
-        net.add(slack, sourceNode(i), 0, unshipped, {i, 0}, false);
-    }
-  } else if (demand > capacity) {
-    for (int j = 1; j <= model.ColCount; ++j) {
-      net.add(slack, destinationNode(model, j), 0, Unbounded, {0, j}, true);
-      const int64_t unmet = model.Demand[j] - colSum(model, j);
-      if (unmet > 0)
-        net.add(destinationNode(model, j), slack, 0, unmet, {0, j}, false);
-    }
-  }
-}
-
-TResidual residualNetwork(const TModel& model)
-{
-  TResidual net;
-  net.NodeCount = model.RowCount + model.ColCount + 1;
-  addCellArcs(model, net);
-  addSlackArcs(model, net);
-  return net;
-}
-
-struct TCycle {
-  int Length = 0;
-  int Arcs[MaxCycle];
-};
-
-// Starting distances from the potentials of the occupied cells: -u for a
-// source, v for a destination. Any start reveals a negative cycle when there is
-// one; this one relaxes nothing when the plan is already the cheapest and its
-// occupied cells connect every row and column, so that check takes one pass.
-void startDistances(const TModel& model, int64_t (&distance)[MaxNodes])
-{
-  const TPlanForest forest = analysePlan(model, indexPlan(model));
-  for (int i = 1; i <= model.RowCount; ++i)
-    distance[sourceNode(i)] = -forest.RowPotential[i];
-  for (int j = 1; j <= model.ColCount; ++j)
-    distance[destinationNode(model, j)] = forest.ColPotential[j];
-}
-
-// Follows the predecessor arcs back from every node in turn; returns a node on
-// a cycle of them, or -1 when they form none.
-int predecessorCycle(const TResidual& net, const int (&predecessor)[MaxNodes])
-{
-  int walkOf[MaxNodes];  // the start whose walk reached the node first
-  std::fill(walkOf, walkOf + MaxNodes, -1);
-  for (int start = 0; start < net.NodeCount; ++start) {
-    int at = start;
-    while (at >= 0 && walkOf[at] < 0) {
-      walkOf[at] = start;
-      at = predecessor[at] < 0 ? -1 : net.Arcs[predecessor[at]].From;
-    }
-    if (at >= 0 && walkOf[at] == start)
-      return at;
-  }
-  return -1;
-}
-
-// Bellman-Ford from a virtual source that reaches every node at its starting
-// distance, arcs in their fixed order. After every pass that relaxes an arc the
-// predecessor arcs are checked for a cycle; such a cycle is always negative,
-// and one is there at the latest after NodeCount passes when the network has a
-// negative cycle. Returns false when a pass relaxes nothing.
-bool findNegativeCycle(const TModel& model, const TResidual& net, TCycle& cycle)
-{
-  int64_t distance[MaxNodes]{};
-  startDistances(model, distance);
-  int predecessor[MaxNodes];
-  std::fill(predecessor, predecessor + MaxNodes, -1);
-  for (int pass = 1; pass <= net.NodeCount; ++pass) {
-    bool relaxed = false;
-    for (int a = 0; a < net.ArcCount; ++a) {
-      const TArc& arc = net.Arcs[a];
-      if (distance[arc.From] + arc.Cost < distance[arc.To]) {
-        distance[arc.To] = distance[arc.From] + arc.Cost;
-        predecessor[arc.To] = a;
-        relaxed = true;
-      }
-    }
-    if (!relaxed)
-      return false;
-    const int node = predecessorCycle(net, predecessor);
-    if (node >= 0) {
-      cycle.Length = 0;
-      int at = node;
-      do {
-        cycle.Arcs[cycle.Length++] = predecessor[at];
-        at = net.Arcs[predecessor[at]].From;
-      } while (at != node);
-      std::reverse(cycle.Arcs, cycle.Arcs + cycle.Length);
-      return true;
-    }
-  }
-  return false;
-}
-
-// Turns the cycle so that it starts with its first arc into a real cell, the
-// entering cell of the move.
-void startAtCell(const TResidual& net, TCycle& cycle)
-{
-  const auto entering = std::find_if(cycle.Arcs, cycle.Arcs + cycle.Length, [&](int a) {
-    const TArc& arc = net.Arcs[a];
-    return arc.Forward && arc.isCell();
-  });
-  std::rotate(cycle.Arcs, entering, cycle.Arcs + cycle.Length);
-}
-
-// The largest amount the cycle can shift: the least capacity of its backward
-// arcs, and no more than a real plus corner can still hold in 32 bits.
-int64_t cycleTheta(const TModel& model, const TResidual& net, const TCycle& cycle)
-{
-  int64_t theta = std::numeric_limits<int32_t>::max();
-  for (int t = 0; t < cycle.Length; ++t) {
-    const TArc& arc = net.Arcs[cycle.Arcs[t]];
-    if (!arc.Forward)
-      theta = std::min(theta, arc.Capacity);
-    else if (arc.isCell())
-      theta = std::min(theta, std::numeric_limits<int32_t>::max() - int64_t{model.Cells[arc.Row][arc.Col].Amount});
-  }
-  return theta;
-}
+constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-bool ApplyExactMove(TModel& model, TMove* move)
+int TExactPasses::from(int a) { return a / Stride != 0 ? rowNode(a / Stride) : SlackNode; }
+int TExactPasses::to(int a) { return a % Stride != 0 ? colNode(a % Stride) : SlackNode; }
+
+TExactPasses::TExactPasses(const TModel& model) : Rows(model.RowCount), Cols(model.ColCount)
 {
-  const TResidual net = residualNetwork(model);
-  TCycle cycle;
-  if (!findNegativeCycle(model, net, cycle))
-    return false;
-  startAtCell(net, cycle);
-  int64_t value = 0;
-  for (int t = 0; t < cycle.Length; ++t)
-    value += net.Arcs[cycle.Arcs[t]].Cost;
-  const int64_t theta = cycleTheta(model, net, cycle);
-  if (value >= 0 || theta <= 0)
-    return false;  // keeps the passes finite even on amounts no valid problem has
-  for (int t = 0; t < cycle.Length; ++t) {
-    const TArc& arc = net.Arcs[cycle.Arcs[t]];
-    if (arc.isCell())
-      model.Cells[arc.Row][arc.Col].Amount += static_cast<int32_t>(arc.Forward ? theta : -theta);
+  int64_t capacity = 0;
+  int64_t demand = 0;
+  for (int i = 1; i <= Rows; ++i)
+    capacity += model.Capacity[i];
+  for (int j = 1; j <= Cols; ++j)
+    demand += model.Demand[j];
+  NodeCount = colNode(Cols) + 1;
+  HasSlack = capacity != demand;
+  std::fill(Exists, Exists + MaxArcs, false);
+  std::fill(InTree, InTree + MaxArcs, false);
+  for (int i = 1; i <= Rows; ++i)
+    for (int j = 1; j <= Cols; ++j) {
+      const int a = i * Stride + j;
+      Exists[a] = model.Cells[i][j].Amount >= 0;
+      Cost[a] = model.Cells[i][j].Cost;
+      Flow[a] = model.Cells[i][j].Amount;
+    }
+  if (capacity > demand) {
+    for (int i = 1; i <= Rows; ++i) {
+      int64_t unshipped = model.Capacity[i];
+      for (int j = 1; j <= Cols; ++j)
+        unshipped -= model.Cells[i][j].Amount;
+      Exists[i * Stride] = true;
+      Cost[i * Stride] = 0;
+      Flow[i * Stride] = std::max<int64_t>(unshipped, 0);
+    }
+  } else if (demand > capacity) {
+    for (int j = 1; j <= Cols; ++j) {
+      int64_t unmet = model.Demand[j];
+      for (int i = 1; i <= Rows; ++i)
+        unmet -= model.Cells[i][j].Amount;
+      Exists[j] = true;
+      Cost[j] = 0;
+      Flow[j] = std::max<int64_t>(unmet, 0);
+    }
   }
-  if (move) {
-    move->Kind = mkExact;
-    move->CornerCount = cycle.Length;
-    for (int t = 0; t < cycle.Length; ++t)
-      move->Corners[t] = net.Arcs[cycle.Arcs[t]].corner();
-    move->Value = value;
-    move->Theta = static_cast<int32_t>(theta);
+  buildTree();
+}
+
+// Grows the tree breadth first from the lowest node by arcs of positive flow
+// and, when those reach no further node, by the first arc of zero flow that
+// does.
+void TExactPasses::buildTree()
+{
+  bool reached[MaxNodes]{};
+  int queue[MaxNodes];
+  int queued = 0;
+  int done = 0;
+  const auto attach = [&](int node, int parent, int a) {
+    reached[node] = true;
+    if (a == NoArc) {
+      Parent[node] = -1;
+      Depth[node] = 0;
+      Potential[node] = 0;
+    } else {
+      hangFrom(node, parent, a);
+      InTree[a] = true;
+    }
+    queue[queued++] = node;
+  };
+  const int firstNode = HasSlack ? SlackNode : rowNode(1);
+  for (int root = firstNode; root < NodeCount; ++root) {
+    if (reached[root] || (root > Rows && root <= MaxSize))
+      continue;
+    attach(root, -1, NoArc);
+    for (;;) {
+      while (done < queued) {
+        const int at = queue[done++];
+        forEachArcAt(at, [&](int a, int next) {
+          if (Exists[a] && Flow[a] > 0 && !reached[next])
+            attach(next, at, a);
+        });
+      }
+      // A bridge: the first arc from a node reached to one not reached.
+      int bridge = NoArc;
+      for (int r = 0; bridge == NoArc && r <= Rows; ++r)
+        for (int c = r == 0 ? 1 : 0; c <= Cols; ++c)
+          if (const int a = r * Stride + c;
+              Exists[a] && reached[r == 0 ? SlackNode : rowNode(r)] != reached[c == 0 ? SlackNode : colNode(c)]) {
+            bridge = a;
+            break;
+          }
+      if (bridge == NoArc)
+        break;
+      if (reached[from(bridge)])
+        attach(to(bridge), from(bridge), bridge);
+      else
+        attach(from(bridge), to(bridge), bridge);
+    }
   }
-  return true;
+}
+
+void TExactPasses::hangFrom(int node, int parent, int a)
+{
+  Parent[node] = parent;
+  ParentArc[node] = a;
+  Depth[node] = Depth[parent] + 1;
+  Potential[node] = Potential[parent] + (node == to(a) ? Cost[a] : -Cost[a]);
+}
+
+// Hangs node from parent by tree arc a, and everything below it after it,
+// depth first.
+void TExactPasses::hangBelow(int node, int parent, int a)
+{
+  struct TLink {
+    int Node;
+    int Parent;
+    int Arc;
+  };
+  TLink stack[MaxNodes];
+  int size = 0;
+  stack[size++] = {node, parent, a};
+  while (size > 0) {
+    const TLink at = stack[--size];
+    hangFrom(at.Node, at.Parent, at.Arc);
+    forEachArcAt(at.Node, [&](int b, int next) {
+      if (InTree[b] && b != at.Arc)
+        stack[size++] = {next, at.Node, b};
+    });
+  }
+}
+
+// The arc outside the tree whose flow can grow (negative reduced cost) or
+// shrink (positive flow, positive reduced cost) at the steepest fall of the
+// cost, or the first such arc after many pivots that shifted nothing.
+// NoArc when there is none.
+int TExactPasses::chooseEntering(bool& grows) const
+{
+  const bool first = firstRule();
+  int best = NoArc;
+  int64_t steepest = 0;
+  for (int r = HasSlack ? 0 : 1; r <= Rows; ++r) {
+    const int64_t fromPotential = Potential[r == 0 ? SlackNode : rowNode(r)];
+    for (int c = r == 0 ? 1 : 0; c <= Cols; ++c) {
+      const int a = r * Stride + c;
+      if (!Exists[a] || InTree[a])
+        continue;
+      const int64_t reduced = Cost[a] + fromPotential - Potential[c == 0 ? SlackNode : colNode(c)];
+      // An arc without flow can only grow; one with flow (an occupied cell
+      // outside the tree) can also shrink.
+      const int64_t fall = Flow[a] > 0 ? -std::abs(reduced) : std::min<int64_t>(reduced, 0);
+      if (fall < steepest) {
+        steepest = fall;
+        best = a;
+        grows = reduced < 0;
+        if (first)
+          return best;
+      }
+    }
+  }
+  return best;
+}
+
+// The cycle that the entering arc closes with the tree, in the direction
+// that lowers the cost: the entering arc, the tree path up from its head to
+// where it meets the path from its tail, then down to its tail. Returns its
+// length; sideOfTo is the number of steps, after the entering one, on the
+// path up from the head.
+int TExactPasses::cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const
+{
+  int head = grows ? to(entering) : from(entering);
+  int tail = grows ? from(entering) : to(entering);
+  TStep down[MaxNodes];
+  int downCount = 0;
+  int length = 0;
+  cycle[length++] = {entering, grows};
+  while (head != tail) {
+    if (Depth[head] >= Depth[tail]) {
+      cycle[length++] = {ParentArc[head], from(ParentArc[head]) == head};
+      head = Parent[head];
+    } else {
+      down[downCount++] = {ParentArc[tail], to(ParentArc[tail]) == tail};
+      tail = Parent[tail];
+    }
+  }
+  sideOfTo = length - 1;
+  while (downCount > 0)
+    cycle[length++] = down[--downCount];
+  return length;
+}
+
+// Takes the leaving arc out of the tree and the entering arc in: the part
+// that the leaving arc cut off hangs from the entering arc's end outside it.
+void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo)
+{
+  // The leaving arc lies on the path up from the entering arc's head or on
+  // the one up from its tail; the end on that side is in the part cut off.
+  bool onHeadSide = false;
+  for (int t = 1; t <= sideOfTo; ++t)
+    onHeadSide |= cycle[t].Arc == leaving;
+  const int head = grows ? to(entering) : from(entering);
+  const int tail = grows ? from(entering) : to(entering);
+  InTree[leaving] = false;
+  InTree[entering] = true;
+  hangBelow(onHeadSide ? head : tail, onHeadSide ? tail : head, entering);
+}
+
+bool TExactPasses::applyMove(TModel& model, TMove* move)
+{
+  for (;;) {
+    bool grows = true;
+    const int entering = chooseEntering(grows);
+    if (entering == NoArc)
+      return false;
+    TStep cycle[MaxNodes + 1];
+    int sideOfTo = 0;
+    const int length = cycleOf(entering, grows, cycle, sideOfTo);
+    // Theta: the least flow of the arcs that shrink. Of those that reach it,
+    // the first in cycle order leaves, or, while the entering arc is the
+    // first that can lower the cost, the first in arc order.
+    int64_t theta = std::numeric_limits<int64_t>::max();
+    int leaving = NoArc;
+    for (int t = 0; t < length; ++t) {
+      const int a = cycle[t].Arc;
+      if (!cycle[t].Grows && (Flow[a] < theta || (Flow[a] == theta && firstRule() && a < leaving))) {
+        theta = Flow[a];
+        leaving = a;
+      }
+    }
+    for (int t = 0; t < length; ++t)
+      if (cycle[t].Grows && isCell(cycle[t].Arc) && MostAmount - Flow[cycle[t].Arc] < theta)
+        return false;
+    for (int t = 0; t < length; ++t)
+      Flow[cycle[t].Arc] += cycle[t].Grows ? theta : -theta;
+    if (leaving != entering)
+      exchange(entering, grows, leaving, cycle, sideOfTo);
+    if (theta == 0) {
+      ++Degenerate;
+      continue;
+    }
+    Degenerate = 0;
+    int first = 0;  // the first cell whose amount grows
+    while (!cycle[first].Grows || !isCell(cycle[first].Arc))
+      ++first;
+    int64_t value = 0;
+    for (int t = 0; t < length; ++t) {
+      const int a = cycle[t].Arc;
+      value += cycle[t].Grows ? Cost[a] : -Cost[a];
+      if (isCell(a))
+        model.Cells[a / Stride][a % Stride].Amount = static_cast<int32_t>(Flow[a]);
+    }
+    if (move) {
+      move->Kind = mkExact;
+      move->CornerCount = length;
+      for (int t = 0; t < length; ++t)
+        move->Corners[t] = corner(cycle[(first + t) % length].Arc);
+      move->Value = value;
+      move->Theta = static_cast<int32_t>(theta);
+    }
+    return true;
+  }
 }

@@ -1,22 +1,101 @@
 #pragma once
-// Exact improvement of a plan by negative cycles of its residual network.
+// Exact improvement of a plan by network-simplex pivots.
 //
-// Nodes are the sources, the destinations and, for an unbalanced problem, one
-// slack node standing for the unshipped capacity (total capacity above total
-// demand) or the unmet demand (total demand above total capacity). Every cell
-// with Amount >= 0 gives an arc source -> destination of its cost; an occupied
-// cell also gives the arc back at minus its cost, able to take back its amount.
-// Surplus: arcs source -> slack, and slack -> source where the source has
-// capacity left. Shortfall: arcs slack -> destination, and destination -> slack
-// where the destination still lacks some demand. All slack arcs cost 0. A plan
-// is the cheapest one exactly when this network has no negative cycle.
+// The network: one node per source, per destination and, for an unbalanced
+// problem, one slack node standing for the unshipped capacity (total capacity
+// above total demand) or the unmet demand (total demand above total capacity).
+// Every cell with Amount >= 0 is an arc source -> destination of its cost, its
+// flow the cell's amount; surplus adds arcs source -> slack, shortfall arcs
+// slack -> destination, all of cost 0, their flow the capacity left or the
+// demand unmet. A spanning tree of the network holds every arc of positive
+// flow it can without a cycle (an occupied cell outside it keeps its flow
+// until it enters), and node potentials make the cost of every tree arc equal
+// to the difference of the potentials of its ends. A pivot takes the arc whose
+// reduced cost shows the steepest fall (or, after many pivots in a row that
+// shift nothing, the first such arc, which keeps the pivots from cycling),
+// shifts the most it can around the cycle that the arc closes with the tree
+// and swaps the first arc that ran empty out of the tree. The plan is the
+// cheapest one exactly when no arc can lower the cost.
 
 #include "solver/model.h"
 #include "solver/optimise.h"
 
-// Looks for a negative cycle by Bellman-Ford from a virtual source, all arcs in
-// a fixed order; when it finds one, shifts the largest amount the cycle allows
-// and returns true. Returns false, changing nothing, when no cheaper plan
-// exists. When move is given, fills its Kind (mkExact), Corners, CornerCount,
-// Value and Theta.
-bool ApplyExactMove(TModel& model, TMove* move);
+class TExactPasses {
+public:
+  // Builds the spanning tree of the model's plan; reads Capacity and Demand
+  // for the slack.
+  explicit TExactPasses(const TModel& model);
+
+  // Pivots until one shifts a positive amount, applies it to the model's
+  // amounts and returns true; pivots that shift nothing change only the tree.
+  // Returns false, changing nothing more, when no cheaper plan exists (or when
+  // a cell would leave the 32-bit range, which takes amounts no valid problem
+  // has). When move is given, fills its Kind (mkExact), Corners (from the first
+  // cell whose amount grows, in cycle order), CornerCount, Value and Theta.
+  // Expects the model's amounts to be those of the last call.
+  bool applyMove(TModel& model, TMove* move);
+
+private:
+  // Arc ids are corners: id Row * (MaxSize + 1) + Col, so that the cells come
+  // row by row, each row's slack arc (Col 0) first; arc order is id order.
+  static constexpr int Stride = MaxSize + 1;
+  static constexpr int MaxNodes = 2 * MaxSize + 1;
+  static constexpr int MaxArcs = Stride * Stride;
+  static constexpr int NoArc = -1;
+  // Pivots that shift nothing, in a row, before the entering arc is the first
+  // one that can lower the cost rather than the steepest.
+  static constexpr int SteepestDegenerateLimit = 2 * MaxSize;
+
+  struct TStep {  // an arc of a cycle, in the direction the cycle runs
+    int Arc;
+    bool Grows;  // the flow grows (the arc runs forward)
+  };
+
+  static constexpr int SlackNode = 0;
+  static int rowNode(int i) { return i; }
+  static int colNode(int j) { return MaxSize + j; }
+  static int from(int a);
+  static int to(int a);
+  static TCorner corner(int a) { return {a / Stride, a % Stride}; }
+  static bool isCell(int a) { return a / Stride != 0 && a % Stride != 0; }
+  int other(int a, int node) const { return from(a) == node ? to(a) : from(a); }
+  // Calls visit(a, other end) for every arc id a at node that may exist.
+  template <typename Visit>
+  void forEachArcAt(int node, Visit visit) const
+  {
+    if (node != SlackNode && node <= MaxSize) {
+      for (int c = 0; c <= Cols; ++c)
+        visit(node * Stride + c, c == 0 ? SlackNode : colNode(c));
+    } else if (node != SlackNode) {
+      for (int r = 0; r <= Rows; ++r)
+        visit(r * Stride + node - MaxSize, r == 0 ? SlackNode : rowNode(r));
+    } else {
+      for (int r = 1; r <= Rows; ++r)
+        visit(r * Stride, rowNode(r));
+      for (int c = 1; c <= Cols; ++c)
+        visit(c, colNode(c));
+    }
+  }
+  void buildTree();
+  void hangFrom(int node, int parent, int a);
+  void hangBelow(int node, int parent, int a);
+  bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
+  int64_t reducedCost(int a) const { return Cost[a] + Potential[from(a)] - Potential[to(a)]; }
+  int chooseEntering(bool& grows) const;
+  int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
+  void exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo);
+
+  int Rows = 0;
+  int Cols = 0;
+  int NodeCount = 0;  // nodes 0 .. NodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
+  bool HasSlack = false;
+  bool Exists[MaxArcs];
+  bool InTree[MaxArcs];
+  int64_t Cost[MaxArcs];
+  int64_t Flow[MaxArcs];
+  int Parent[MaxNodes];     // -1 for a root
+  int ParentArc[MaxNodes];  // the tree arc to the parent
+  int Depth[MaxNodes];
+  int64_t Potential[MaxNodes];
+  int Degenerate = 0;  // pivots in a row that shifted nothing
+};

@@ -363,7 +363,8 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }
   TMove exact;
-  while (ApplyExactMove(model, Report ? &exact : nullptr)) {
+  TExactPasses exactPasses(model);
+  while (exactPasses.applyMove(model, Report ? &exact : nullptr)) {
     ++IterationCount;
     if constexpr (Report) {
       exact.Pass = IterationCount;

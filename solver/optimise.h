@@ -8,10 +8,11 @@
 // first in scan order among equals). The bounded passes end with the first pass
 // that finds no negative move. Because loops longer than eight corners are never
 // formed, that plan may still not be the cheapest; exact passes then follow,
-// each shifting the largest possible amount around a negative cycle of the
-// plan's residual network (with one slack node for an unbalanced problem),
-// until no cheaper plan exists; once they have begun the call stays with them.
-// Each applied exact move counts as one more pass. Where the bounded passes
+// network-simplex pivots on a spanning tree of the plan (with one slack node
+// for an unbalanced problem), until no cheaper plan exists; once they have
+// begun the call stays with them. Each pivot that shifts a positive amount
+// around its cycle is an exact move and counts as one more pass; a pivot that
+// shifts nothing changes only the tree and is not counted. Where the bounded passes
 // already end at the cheapest plan, the exact check finds nothing to do.
 
 #include <cstdint>
