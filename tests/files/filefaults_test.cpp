@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include "childprocess.h"
+#include "files/checkedoutput.h"
 #include "files/problemfile.h"
 #include "support/testfiles.h"
 #include "support/textprinter.h"
@@ -215,6 +217,26 @@ TEST_F(Folder, OpenTakesRegularFilesOnly)
   for (const QByteArray& name : {fifo, socketName, QByteArray("/dev/zero"), QByteArray("/dev/null")})
     EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(QFile::decodeName(name)); }), 5) << name.constData();
   ::close(listening);
+}
+
+// A failed write raises at once, not only at the close, so that a long
+// output stops at its first failure.
+TEST(CheckedOutput, AFailedWriteRaisesAtOnce)
+{
+  const auto onFullDisk = [] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0)
+      _exit(254);
+  };
+  const auto closed = [] { ::close(STDOUT_FILENO); };
+  const auto writeMuch = [] {
+    TCheckedStandardOutput output;
+    for (int k = 0; k < 100000; ++k)
+      std::cout << "Prolaz " << k << '\n';
+  };
+  EXPECT_EQ(codeInChild(onFullDisk, writeMuch), 101);
+  EXPECT_EQ(codeInChild(closed, writeMuch), 103);
+  EXPECT_EQ(InOutErrorMessage(103), "File not open");
 }
 
 } // namespace

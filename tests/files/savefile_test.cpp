@@ -11,6 +11,10 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <tuple>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -106,6 +110,54 @@ TEST_F(SaveTarget, KeepsExtendedAttributes)
   EXPECT_STREQ(value, "typed");
 }
 
+// An access control list in the kernel's form: user, group and others from
+// the mode, plus user 65534 with the given permissions.
+QByteArray accessList(uint16_t extraUserPermissions)
+{
+  QByteArray list;
+  const auto put = [&list](auto value) { list.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(uint32_t(2));  // version
+  const uint16_t userObject = 0x01, user = 0x02, groupObject = 0x04, mask = 0x10, other = 0x20;
+  for (const auto& [tag, permissions, id] : {std::tuple{userObject, uint16_t(6), uint32_t(-1)},
+                                            std::tuple{user, extraUserPermissions, uint32_t(65534)},
+                                            std::tuple{groupObject, uint16_t(4), uint32_t(-1)},
+                                            std::tuple{mask, uint16_t(6), uint32_t(-1)},
+                                            std::tuple{other, uint16_t(4), uint32_t(-1)}}) {
+    put(tag);
+    put(permissions);
+    put(id);
+  }
+  return list;
+}
+
+QByteArray attribute(const QByteArray& name, const char* key)
+{
+  char value[256];
+  const ssize_t size = ::getxattr(name.constData(), key, value, sizeof value);
+  return size < 0 ? QByteArray() : QByteArray(value, size);
+}
+
+// The folder passes a default list to every new file, the copy too: the file
+// that had a list of its own keeps it, the file that had none gets none.
+TEST_F(SaveTarget, KeepsTheAccessListAndTakesNoInheritedOne)
+{
+  const QByteArray access = accessList(4);
+  const QByteArray inherited = accessList(6);
+  writeBytes(path(u"plain.zd"_s), oldContents);
+  if (::setxattr(name(u"old.zd"_s).constData(), "system.posix_acl_access", access.constData(), size_t(access.size()), 0) != 0 ||
+      ::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default", inherited.constData(),
+                 size_t(inherited.size()), 0) != 0)
+    GTEST_SKIP() << "the file system of " << qPrintable(dir.path()) << " keeps no access lists: " << std::strerror(errno);
+  const mode_t mode = statusOf(old).st_mode & 07777;
+
+  saveOverOld();
+  WriteProblemFile(path(u"plain.zd"_s), newTexts());
+  EXPECT_EQ(attribute(name(u"old.zd"_s), "system.posix_acl_access"), access);
+  EXPECT_EQ(statusOf(old).st_mode & 07777, mode);
+  EXPECT_EQ(attribute(name(u"plain.zd"_s), "system.posix_acl_access"), QByteArray());
+  EXPECT_EQ(readBytes(path(u"plain.zd"_s)), newContents);
+}
+
 TEST_F(SaveTarget, KeepsAnotherUsersFileTheirs)
 {
   if (getuid() != 0)
@@ -168,6 +220,84 @@ TEST_F(SaveTarget, FullDiskInPlaceKeepsTheOldFile)
   EXPECT_EQ(code, 101);
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(statusOf(old).st_size, oldContents.size());
+}
+
+// ---- A real full disk ----------------------------------------------------------
+
+constexpr int cannotMount = 77;
+
+// Lines long enough that the new contents need blocks the full disk lacks.
+TProblemTexts longTexts()
+{
+  TProblemTexts texts;
+  for (int k = 0; k < ProblemLineCount; ++k)
+    texts[k] = QString(200, QChar(u'0' + k % 10));
+  return texts;
+}
+
+bool writeFile(const QByteArray& name, const QByteArray& bytes)
+{
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+  return ::close(fd) == 0 && written;
+}
+
+// Fills the file system of folder until it has no block left.
+void fill(const QByteArray& folder)
+{
+  const int fd = ::open((folder + "/filler").constData(), O_WRONLY | O_CREAT, 0644);
+  const QByteArray block(4096, 'f');
+  while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+  }
+  ::close(fd);
+}
+
+// In a child of its own mount namespace: mounts a small file system on
+// folder, puts a file of one link and one of two there, fills the disk and
+// saves over both. Returns 0 when each save failed as "Disk full" and left
+// its file whole, the number of the first failed check otherwise, and
+// cannotMount where no file system can be mounted.
+int saveOnAFullFileSystem(const QByteArray& folder)
+{
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0)
+    return cannotMount;
+  const QByteArray single = folder + "/single.zd";
+  const QByteArray linked = folder + "/linked.zd";
+  if (!writeFile(single, oldContents) || !writeFile(linked, oldContents) ||
+      ::link(linked.constData(), (folder + "/twin.zd").constData()) != 0)
+    return 1;
+  fill(folder);
+  int check = 2;
+  for (const QByteArray& name : {single, linked}) {
+    try {
+      WriteProblemFile(QFile::decodeName(name), longTexts());
+      return check;
+    } catch (const EInOutError& e) {
+      if (e.Code != 101)
+        return check + 1;
+    }
+    if (readBytes(QFile::decodeName(name)) != oldContents)
+      return check + 2;
+    check += 3;
+  }
+  return QDir(QFile::decodeName(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size() == 4
+             ? 0
+             : check;
+}
+
+// Replacing by a copy and writing in place both leave the old file whole.
+TEST_F(SaveTarget, RealFullDiskKeepsTheOldFile)
+{
+  const pid_t pid = fork();
+  if (pid == 0)
+    _exit(saveOnAFullFileSystem(QFile::encodeName(dir.path())));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == cannotMount)
+    GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed";
 }
 
 // Each stays what it is, and nothing is written beside it.
