@@ -20,8 +20,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35)
+# Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif;
+# qt6-translations-l10n holds Qt's Croatian texts for the dialogs and boxes.
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev)
 
 # Configures and builds one preset of CMakePresets.json.

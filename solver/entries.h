@@ -12,12 +12,23 @@
 
 #include "solver/model.h"
 
+// The fields of a grid stand on a lattice of LatticeSize x LatticeSize places:
+// lattice rows 1..MaxSize are the sources and the last row the demands,
+// lattice columns 1..MaxSize the destinations and the last column the
+// capacities. The field at lattice row r, column c is number
+// first + LatticeSize(r - 1) + (c - 1), numbered row by row from the grid's
+// first field. The window's result grid follows the same rule.
+constexpr int LatticeSize = MaxSize + 1;
+constexpr int LatticeField(int first, int r, int c) { return first + LatticeSize * (r - 1) + (c - 1); }
+
 constexpr int InputFieldCount = 122;
 constexpr int ColumnsField = 1;
 constexpr int RowsField = 2;
-constexpr int CostField(int i, int j) { return 3 + 11 * (i - 1) + (j - 1); }
-constexpr int CapacityField(int i) { return 13 + 11 * (i - 1); }
-constexpr int DemandField(int j) { return 112 + j; }
+constexpr int FirstCostField = 3;
+constexpr int CostField(int i, int j) { return LatticeField(FirstCostField, i, j); }
+constexpr int CapacityField(int i) { return LatticeField(FirstCostField, i, LatticeSize); }
+constexpr int DemandField(int j) { return LatticeField(FirstCostField, LatticeSize, j); }
+static_assert(DemandField(MaxSize) == InputFieldCount);
 
 // The UTF-8 text of input field k (1..InputFieldCount).
 using TFieldText = std::function<std::string(int field)>;

@@ -1,6 +1,9 @@
 #include "ui/form1.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -10,18 +13,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <limits>
 
-#include "ui/contentarea.h"
+#include "files/problemfile.h"
 #include "solver/conversion.h"
-#include "solver/entries.h"
 #include "solver/northwest.h"
 #include "solver/optimise.h"
-#include "files/problemfile.h"
+#include "ui/contentarea.h"
+#include "ui/menubarstyle.h"
+#include "ui/windowframe.h"
 
 namespace {
 
@@ -32,6 +34,26 @@ const QColor GrayText(109, 109, 109);
 
 constexpr QPoint OpeningPosition(160, 135);
 constexpr QSize OpeningFrameSize(724, 455);
+
+// The lattice of both grids: the distance between neighbouring columns and
+// rows, and the Top of the first row.
+constexpr int ColumnPitch = 32;
+constexpr int RowPitch = 24;
+constexpr int LatticeTop = 88;
+constexpr int EditWidth = 25;
+constexpr int EditHeight = 21;
+// The headers of a grid: the column headers above it, the row headers and the
+// demand header this far left of its first column.
+constexpr int ColumnHeaderTop = 64;
+constexpr int RowHeaderIndent = 56;
+constexpr int DemandHeaderIndent = 48;
+
+// The row of push buttons along the bottom.
+constexpr int ButtonRowTop = 352;
+// The objective line beside SolutionGrid, and its place in the button row for
+// problems whose demand row reaches down to it.
+constexpr int ObjectiveTop = 312;
+constexpr int ObjectiveLowTop = ButtonRowTop + 4;
 
 // "MS Sans Serif" where it is installed, otherwise the installed sans-serif
 // face closest to its widths.
@@ -123,8 +145,16 @@ TForm1::TForm1()
   createMenu();
   createFileDialogs();
 
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && m_content->isAncestorOf(now))
+      m_lastFocus = now;
+  });
+
+  // The outer size includes the frame that the window manager draws; it is
+  // known only once the manager has taken the window in.
   move(OpeningPosition);
   resize(OpeningFrameSize);
+  WhenFrameKnown(this, [this] { resize(OpeningFrameSize.shrunkBy(windowHandle()->frameMargins())); });
   field(1)->setFocus();
 }
 
@@ -132,10 +162,12 @@ TForm1::TForm1()
 
 void TForm1::createControls()
 {
-  createLabel(25, 0, 8, "Broj kolona:")->hide();
+  createLabel(25, 0, 8, "Broj kolona:");
   createLabel(1, 56, 8, "Unesite broj kolona");
-  createLabel(26, 152, 8, "Broj redova:")->hide();
+  createLabel(26, 152, 8, "Broj redova:");
   createLabel(2, 208, 8, "Unesite broj redova");
+  columnsCaption()->hide();
+  rowsCaption()->hide();
 
   Image1 = new QLabel(m_content);
   Image1->setObjectName("Image1");
@@ -148,33 +180,33 @@ void TForm1::createControls()
   createEdit(2, 224, 24, 65, White);
   createButton(1, 448, 24, 57, "Dalje");
   createGrid(CostGrid);
-  createButton(2, 192, 352, 57, "Dalje")->hide();
+  createButton(2, 192, ButtonRowTop, 57, "Dalje")->hide();
 
   CheckBox1 = new QCheckBox(QString::fromUtf8("Prikazi pocetno rješenje"), m_content);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(304, 24, 137, 17);
   m_content->track(CheckBox1);
 
-  createButton(3, 256, 352, 97, "Optimalno rjesenje")->hide();
-  createButton(4, 136, 352, 49, "Pocetak");
-  createButton(5, 360, 352, 49, "Izlaz");
+  createButton(3, 256, ButtonRowTop, 97, "Optimalno rjesenje")->hide();
+  createButton(4, 136, ButtonRowTop, 49, "Pocetak");
+  createButton(5, 360, ButtonRowTop, 49, "Izlaz");
   createGrid(SolutionGrid);
 
   createGridLabels(CostGrid);
   createGridLabels(SolutionGrid);
 
-  QLabel* plan = createLabel(27, 448, 48, QString::fromUtf8("Pocetno rješenje"));
-  setColour(plan, QPalette::WindowText, Red);
+  createLabel(27, 448, 48, QString::fromUtf8("Pocetno rješenje"));
   createLabel(28, 555, 48, QString());
-  QLabel* caption = createLabel(29, 448, 312, "Vrijednost funkcije cilja je:");
-  QLabel* value = createLabel(30, 613, 312, QString());
-  for (QLabel* result : {caption, value}) {
+  createLabel(29, 448, ObjectiveTop, "Vrijednost funkcije cilja je:");
+  createLabel(30, 613, ObjectiveTop, QString());
+  setColour(planHeading(), QPalette::WindowText, Red);
+  for (QLabel* result : {objectiveCaption(), objectiveValue()}) {
     result->setFont(resultFont());
     result->adjustSize();
   }
-  setColour(value, QPalette::WindowText, Red);
-  for (int n = 27; n <= 30; ++n)
-    label(n)->hide();
+  setColour(objectiveValue(), QPalette::WindowText, Red);
+  for (QLabel* result : {planHeading(), iterationCount(), objectiveCaption(), objectiveValue()})
+    result->hide();
 
   bind(button(1), &TForm1::Button1Click);
   bind(button(2), &TForm1::Button2Click);
@@ -187,32 +219,37 @@ void TForm1::createControls()
 // corner of the lattice (demand row, capacity column) holds no edit.
 void TForm1::createGrid(const TGrid& grid)
 {
-  for (int r = 1; r <= MaxSize + 1; ++r)
-    for (int c = 1; c <= MaxSize + 1; ++c) {
+  for (int r = 1; r <= LatticeSize; ++r)
+    for (int c = 1; c <= LatticeSize; ++c) {
       if (r > MaxSize && c > MaxSize)
         continue;
       const bool quantity = r > MaxSize || c > MaxSize;
-      QLineEdit* edit = createEdit(grid.firstEdit + 11 * (r - 1) + (c - 1), grid.left + 32 * (c - 1),
-                                   88 + 24 * (r - 1), 25, quantity ? SkyBlue : White);
+      QLineEdit* edit = createEdit(LatticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r),
+                                   EditWidth, quantity ? SkyBlue : White);
       edit->hide();
       edit->setEnabled(grid.firstEdit == CostGrid.firstEdit);
     }
 }
 
+// The labels of a grid in ascending number: the row headers, the demand
+// header, the column headers, the capacity header.
 void TForm1::createGridLabels(const TGrid& grid)
 {
   for (int i = 1; i <= MaxSize; ++i)
-    createLabel(grid.labelBase + i, grid.left - 56, 88 + 24 * (i - 1), QString("Izvoriste %1").arg(i));
-  createLabel(grid.labelBase + 11, grid.left - 48, 328, "Potrebe ");
+    createLabel(grid.labelBase + i, grid.left - RowHeaderIndent, latticeTop(i), QString("Izvoriste %1").arg(i));
+  createLabel(grid.labelBase + LatticeSize, grid.left - DemandHeaderIndent, latticeTop(LatticeSize), "Potrebe ");
   for (int j = 1; j <= MaxSize; ++j)
-    createLabel(grid.labelBase + 11 + j, grid.left + 32 * (j - 1), 64, QString("Odr.%1").arg(j));
-  createLabel(grid.labelBase + 22, grid.left + 320, 64, "Kapaciteti");
-  for (int n = grid.labelBase + 1; n <= grid.labelBase + 22; ++n)
+    createLabel(grid.labelBase + LatticeSize + j, latticeLeft(grid, j), ColumnHeaderTop, QString("Odr.%1").arg(j));
+  createLabel(grid.labelBase + 2 * LatticeSize, latticeLeft(grid, LatticeSize), ColumnHeaderTop, "Kapaciteti");
+  for (int n = grid.labelBase + 1; n <= grid.labelBase + 2 * LatticeSize; ++n)
     label(n)->hide();
 }
 
 void TForm1::createMenu()
 {
+  auto* style = new TMenuBarStyle;
+  style->setParent(menuBar());
+  menuBar()->setStyle(style);
   QMenu* datoteka = menuBar()->addMenu("Datoteka");
   datoteka->setObjectName("Datoteka1");
   const auto addItem = [this](auto* menu, const char* name, const QString& caption, THandler handler) {
@@ -232,7 +269,7 @@ QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QC
 {
   auto* edit = new QLineEdit(m_content);
   edit->setObjectName(QString("Edit%1").arg(number));
-  edit->setGeometry(left, top, width, 21);
+  edit->setGeometry(left, top, width, EditHeight);
   edit->setMaxLength(std::numeric_limits<int>::max());  // a field takes texts of any length
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, base);
@@ -273,20 +310,6 @@ void TForm1::setCaption(QLabel* label, const QString& caption)
   label->adjustSize();
 }
 
-// The outer size includes the frame that a window manager draws; its width is
-// known only once the window is on the screen.
-void TForm1::showEvent(QShowEvent* event)
-{
-  QMainWindow::showEvent(event);
-  if (m_frameFitted)
-    return;
-  m_frameFitted = true;
-  QTimer::singleShot(0, this, [this] {
-    const QMargins frame = windowHandle()->frameMargins();
-    resize(OpeningFrameSize.shrunkBy(frame));
-  });
-}
-
 // ---- Errors -----------------------------------------------------------------
 
 void TForm1::bind(QAbstractButton* button, THandler handler)
@@ -305,7 +328,7 @@ void TForm1::run(THandler handler)
     QMessageBox box(QMessageBox::Critical, QString(), str(ErrorBoxText(error.what())), QMessageBox::Ok, this);
     // A refused text is quoted as typed, so "<b>" in it is no markup.
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    execModal(box);
   };
   try {
     (this->*handler)();
@@ -318,6 +341,21 @@ void TForm1::run(THandler handler)
   }
 }
 
+int TForm1::execModal(QDialog& dialog)
+{
+  const QPointer<QWidget> focus = m_lastFocus;
+  const int result = dialog.exec();
+  // A completion list can still be open when Enter accepted the dialog, or
+  // open late for a folder listed after it closed; it would eat the next click.
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+    completer->setCompletionPrefix(QString());
+    completer->popup()->hide();
+  }
+  if (focus)
+    focus->setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
 // ---- Controls by row and column ---------------------------------------------
 
 QLineEdit* TForm1::field(int k) const
@@ -325,19 +363,29 @@ QLineEdit* TForm1::field(int k) const
   return m_edits.at(k);
 }
 
+int TForm1::latticeLeft(const TGrid& grid, int c)
+{
+  return grid.left + ColumnPitch * (c - 1);
+}
+
+int TForm1::latticeTop(int r)
+{
+  return LatticeTop + RowPitch * (r - 1);
+}
+
 QLineEdit* TForm1::gridCell(const TGrid& grid, int i, int j) const
 {
-  return field(grid.firstEdit + 11 * (i - 1) + (j - 1));
+  return field(LatticeField(grid.firstEdit, i, j));
 }
 
 QLineEdit* TForm1::gridCapacity(const TGrid& grid, int i) const
 {
-  return gridCell(grid, i, MaxSize + 1);
+  return gridCell(grid, i, LatticeSize);
 }
 
 QLineEdit* TForm1::gridDemand(const TGrid& grid, int j) const
 {
-  return gridCell(grid, MaxSize + 1, j);
+  return gridCell(grid, LatticeSize, j);
 }
 
 QLabel* TForm1::rowHeader(const TGrid& grid, int i) const
@@ -347,17 +395,17 @@ QLabel* TForm1::rowHeader(const TGrid& grid, int i) const
 
 QLabel* TForm1::demandHeader(const TGrid& grid) const
 {
-  return label(grid.labelBase + 11);
+  return label(grid.labelBase + LatticeSize);
 }
 
 QLabel* TForm1::columnHeader(const TGrid& grid, int j) const
 {
-  return label(grid.labelBase + 11 + j);
+  return label(grid.labelBase + LatticeSize + j);
 }
 
 QLabel* TForm1::capacityHeader(const TGrid& grid) const
 {
-  return label(grid.labelBase + 22);
+  return label(grid.labelBase + 2 * LatticeSize);
 }
 
 // ---- The steps --------------------------------------------------------------
@@ -366,15 +414,15 @@ void TForm1::Button1Click()
 {
   const TSizes sizes = ReadSizes(textOf(field(1)), textOf(field(2)));
 
-  for (int k = SolutionGrid.firstEdit; k <= 242; ++k)
+  for (int k = SolutionGrid.firstEdit; k <= LastEdit; ++k)
     field(k)->setEnabled(false);
   for (int k = CostGrid.firstEdit; k < SolutionGrid.firstEdit; ++k)
     field(k)->setEnabled(true);
   button(2)->show();
-  field(1)->hide();
-  field(2)->hide();
-  label(25)->show();
-  label(26)->show();
+  field(ColumnsField)->hide();
+  field(RowsField)->hide();
+  columnsCaption()->show();
+  rowsCaption()->show();
   setCaption(label(1), field(1)->text());
   setCaption(label(2), field(2)->text());
   button(1)->hide();
@@ -402,7 +450,7 @@ void TForm1::Button2Click()
   showProblemArea(SolutionGrid);
   placeCapacityColumn(SolutionGrid);
   placeDemandRow(SolutionGrid);
-  setCaption(label(27), "Pocetno rjesenje");
+  setCaption(planHeading(), "Pocetno rjesenje");
   for (int k = CostGrid.firstEdit; k < SolutionGrid.firstEdit; ++k)
     field(k)->setEnabled(false);
   button(3)->show();
@@ -411,7 +459,7 @@ void TForm1::Button2Click()
   EnterProblem(m_model, entries);
   NorthwestCornerPlan(m_model);
   if (CheckBox1->isChecked()) {
-    label(27)->show();
+    planHeading()->show();
     showPlan();
   }
 }
@@ -419,14 +467,15 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
   button(3)->hide();
-  label(29)->show();
-  label(30)->show();
+  placeObjectiveLine();
+  objectiveCaption()->show();
+  objectiveValue()->show();
   const int64_t iterations = OptimisePlan(m_model);
-  setCaption(label(30), str(IntToStr(PlanCost(m_model))));
-  setCaption(label(27), "Broj iteracija : ");
-  label(27)->show();
-  setCaption(label(28), str(IntToStr(iterations)));
-  label(28)->show();
+  setCaption(objectiveValue(), str(IntToStr(PlanCost(m_model))));
+  setCaption(planHeading(), "Broj iteracija : ");
+  planHeading()->show();
+  setCaption(iterationCount(), str(IntToStr(iterations)));
+  iterationCount()->show();
   showPlan();
 }
 
@@ -447,7 +496,7 @@ void TForm1::showProblemArea(const TGrid& grid)
 
 void TForm1::placeCapacityColumn(const TGrid& grid)
 {
-  const int left = grid.left + 32 * m_model.ColCount;
+  const int left = latticeLeft(grid, m_model.ColCount + 1);
   capacityHeader(grid)->move(left, capacityHeader(grid)->y());
   for (int i = 1; i <= MaxSize; ++i)
     gridCapacity(grid, i)->move(left, gridCapacity(grid, i)->y());
@@ -455,10 +504,21 @@ void TForm1::placeCapacityColumn(const TGrid& grid)
 
 void TForm1::placeDemandRow(const TGrid& grid)
 {
-  const int top = 88 + 24 * m_model.RowCount;
+  const int top = latticeTop(m_model.RowCount + 1);
   demandHeader(grid)->move(demandHeader(grid)->x(), top);
   for (int j = 1; j <= MaxSize; ++j)
     gridDemand(grid, j)->move(gridDemand(grid, j)->x(), top);
+}
+
+// With nine or ten rows the demand row of SolutionGrid reaches down to the
+// objective line's place; the line then moves into the button row, where
+// Button2 and Button3 are hidden by now.
+void TForm1::placeObjectiveLine()
+{
+  const bool covered = latticeTop(m_model.RowCount + 1) + EditHeight > ObjectiveTop;
+  const int top = covered ? ObjectiveLowTop : ObjectiveTop;
+  for (QLabel* result : {objectiveCaption(), objectiveValue()})
+    result->move(result->x(), top);
 }
 
 void TForm1::showPlan()
@@ -494,11 +554,11 @@ void TForm1::restart()
   label(1)->show();
   label(2)->show();
   CheckBox1->setEnabled(true);
-  for (int n = 3; n <= 52; ++n)
+  for (int n = CostGrid.labelBase + 1; n <= LastLabel; ++n)
     label(n)->hide();
-  for (int k = 1; k <= 242; ++k) {
+  for (int k = 1; k <= LastEdit; ++k) {
     field(k)->clear();
-    field(k)->setHidden(k > 2);
+    field(k)->setHidden(k > RowsField);
   }
 }
 
@@ -524,5 +584,8 @@ void TForm1::Oprogramu1Click()
                   "Pocetni plan po pravilu sjeverozapadnog ugla,\n"
                   "optimalni plan metodom skakanja s kamena na kamen.",
                   QMessageBox::Ok, this);
-  box.exec();
+  // Qt centres a box on its parent window; this one stands in the middle of
+  // the screen. Its frame is taken to be the window's until it is known.
+  KeepCentredOnScreen(&box, windowHandle()->frameMargins());
+  execModal(box);
 }

@@ -6,19 +6,26 @@
 // Label1 ... Label52, Button1 ... Button5, CheckBox1, Image1, the menu items).
 //
 // The two grids of edit fields, CostGrid (input) and SolutionGrid (results),
-// are built alike on a lattice of 11 x 11 positions: lattice columns 1..10 are
-// the destinations and column 11 the capacities, lattice rows 1..10 the sources
+// are built alike on the lattice of entries.h: lattice columns 1..10 are the
+// destinations and column 11 the capacities, lattice rows 1..10 the sources
 // and row 11 the demands. The edit at lattice row r, column c is Edit number
-// E + 11(r - 1) + (c - 1), with E = 3 for CostGrid and 123 for SolutionGrid.
+// LatticeField(E, r, c), with E = 3 for CostGrid and 123 for SolutionGrid.
+//
+// A modal box or dialog (About, the error box, the file dialogs) gives the
+// focus back to the control that had it before, whether it was opened with
+// the mouse or from the keyboard through the menu bar.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
+#include "solver/entries.h"
 #include "solver/model.h"
 
 class QAction;
 class QAbstractButton;
 class QCheckBox;
+class QDialog;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -39,11 +46,11 @@ public:
   // The problem the window works on; for inspection by tests.
   const TModel& model() const { return m_model; }
 
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
   using THandler = void (TForm1::*)();
+
+  static constexpr int LastEdit = 242;
+  static constexpr int LastLabel = 52;
 
   // One of the two grids: its first edit number, the Left of its first column
   // and the number before its first label.
@@ -52,8 +59,9 @@ private:
     int left;
     int labelBase;
   };
-  static constexpr TGrid CostGrid{3, 56, 2};
-  static constexpr TGrid SolutionGrid{123, 448, 30};
+  static constexpr TGrid CostGrid{.firstEdit = FirstCostField, .left = 56, .labelBase = 2};
+  static constexpr TGrid SolutionGrid{.firstEdit = 123, .left = 448, .labelBase = 30};
+  static_assert(LatticeField(SolutionGrid.firstEdit, LatticeSize, MaxSize) == LastEdit);
 
   // Size entry: converts and checks both sizes first; on a refusal nothing
   // changes. Then shows the part of CostGrid the sizes need, with its capacity
@@ -84,6 +92,10 @@ private:
   // is shown in the standard error box, with the cursor put into the refused
   // field. The one place where the window catches errors.
   void run(THandler handler);
+  // Runs a modal box or dialog and returns its result. Leaves none of its
+  // pop-ups (a file name's completion list) on the screen, and puts the
+  // focus back into the control of the window that had it last.
+  int execModal(QDialog& dialog);
   void bind(QAbstractButton* button, THandler handler);
   void bind(QAction* action, THandler handler);
 
@@ -97,6 +109,10 @@ private:
   QLabel* createLabel(int number, int left, int top, const QString& caption);
   QPushButton* createButton(int number, int left, int top, int width, const QString& caption);
 
+  // The Left of lattice column c of a grid and the Top of lattice row r.
+  static int latticeLeft(const TGrid& grid, int c);
+  static int latticeTop(int r);
+
   // The controls of a grid by row i and column j (1..10).
   QLineEdit* gridCell(const TGrid& grid, int i, int j) const;
   QLineEdit* gridCapacity(const TGrid& grid, int i) const;
@@ -108,9 +124,17 @@ private:
   QLineEdit* costCell(int i, int j) const { return gridCell(CostGrid, i, j); }
   QLineEdit* solutionCell(int i, int j) const { return gridCell(SolutionGrid, i, j); }
 
-  // The label Label<n>, n = 1..52.
+  // The label Label<n>, n = 1..LastLabel.
   QLabel* label(int n) const { return m_labels[n]; }
   QPushButton* button(int n) const { return m_buttons[n]; }
+  // The single labels: the captions before the confirmed sizes, the heading
+  // above SolutionGrid with the pass count beside it, and the objective line.
+  QLabel* columnsCaption() const { return label(25); }
+  QLabel* rowsCaption() const { return label(26); }
+  QLabel* planHeading() const { return label(27); }
+  QLabel* iterationCount() const { return label(28); }
+  QLabel* objectiveCaption() const { return label(29); }
+  QLabel* objectiveValue() const { return label(30); }
 
   // Shows the part of a grid for RowCount rows and ColCount columns; hides
   // nothing.
@@ -119,6 +143,8 @@ private:
   // below the last row of the problem.
   void placeCapacityColumn(const TGrid& grid);
   void placeDemandRow(const TGrid& grid);
+  // Puts the objective line where no field of SolutionGrid stands.
+  void placeObjectiveLine();
   // Writes the plan's amounts into the SolutionGrid cells whose CostGrid cell
   // is visible.
   void showPlan();
@@ -129,9 +155,9 @@ private:
 
   TModel m_model;
   TContentArea* m_content = nullptr;
-  bool m_frameFitted = false;
-  std::array<QLineEdit*, 243> m_edits{};   // [k] is Edit<k>; [0] unused
-  std::array<QLabel*, 53> m_labels{};      // [n] is Label<n>; [0] unused
+  QPointer<QWidget> m_lastFocus;  // the control of the client area that had the focus last
+  std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
+  std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused
   std::array<QPushButton*, 6> m_buttons{}; // [n] is Button<n>; [0] unused
   QCheckBox* CheckBox1 = nullptr;
   QLabel* Image1 = nullptr;

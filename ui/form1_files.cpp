@@ -43,7 +43,7 @@ void TForm1::Snimi1Click()
   const QString previous = SaveDialog1->property(PreviousSave).toString();
   if (!previous.isEmpty())
     SaveDialog1->selectFile(previous);
-  if (SaveDialog1->exec() != QDialog::Accepted)
+  if (execModal(*SaveDialog1) != QDialog::Accepted)
     return;
   const QString path = SaveDialog1->selectedFiles().value(0);
   SaveDialog1->setProperty(PreviousSave, path);
@@ -61,7 +61,7 @@ void TForm1::Snimi1Click()
 // Edit1 ... Edit122, so that a failed read changes no field.
 void TForm1::otvori1Click()
 {
-  if (OpenDialog1->exec() != QDialog::Accepted)
+  if (execModal(*OpenDialog1) != QDialog::Accepted)
     return;
   const TProblemTexts texts = ReadProblemFile(OpenDialog1->selectedFiles().value(0));
   for (int k = 1; k <= ProblemLineCount; ++k)

@@ -1,7 +1,9 @@
 #include "support/windowdriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <utility>
 
@@ -18,35 +21,68 @@ TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move
   m_timer.start(5);
 }
 
+namespace {
+
+QStringList buttonTexts(const QWidget* dialog)
+{
+  QStringList texts;
+  for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (qobject_cast<const QPushButton*>(button))
+      texts << button->text();
+  return texts;
+}
+
+// Types path into the name field of a file dialog and presses Enter once the
+// completion list shows the file, as a user who waits for it does.
+void typeAndPressEnter(QLineEdit* name, const QString& path)
+{
+  QTest::keyClicks(name, path);
+  const QString file = path.section('/', -1);
+  const bool listed = QTest::qWaitFor([&] {
+    const QAbstractItemView* list = name->completer()->popup();
+    return list->isVisible() && list->model()->rowCount() > 0 && list->model()->index(0, 0).data() == file;
+  });
+  if (!listed)
+    ADD_FAILURE() << "the completion list did not show " << file.toStdString();
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+} // namespace
+
 void TModalAnswerer::answer()
 {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible())
+  if (m_answering || !modal || !modal->isVisible())
     return;
+  m_answering = true;
   if (auto* box = qobject_cast<QMessageBox*>(modal))
     answerBox(box);
   else if (auto* dialog = qobject_cast<QFileDialog*>(modal))
     answerFileDialog(dialog);
+  m_answering = false;
 }
 
 void TModalAnswerer::answerBox(QMessageBox* box)
 {
-  boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size()), box->textFormat()});
-  if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-    ok->click();
+  boxes.append({box->text(), box->icon(), box->windowTitle(), int(box->buttons().size()), box->textFormat(),
+                buttonTexts(box), box->frameGeometry()});
+  if (box->button(QMessageBox::Ok))
+    QTest::keyClick(box, Qt::Key_Return);
   else
     box->reject();
 }
 
 void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
 {
-  dialogs.append({dialog->objectName(), dialog->selectedFiles().value(0), dialog->defaultSuffix(),
-                  dialog->nameFilters(), dialog->fileMode(), dialog->options()});
+  dialogs.append({dialog->objectName(), dialog->windowTitle(), buttonTexts(dialog),
+                  dialog->selectedFiles().value(0), dialog->defaultSuffix(), dialog->nameFilters(),
+                  dialog->fileMode(), dialog->options()});
   const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
-  // Typed into the name field as a user would, so that the dialog does not
-  // list the file's folder first (listing /proc can block on its files).
-  if (!answer.path.isEmpty())
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(answer.path);
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  // Put into the name field at once, so that the dialog does not list the
+  // file's folder first (listing /proc can block on its files).
+  if (!answer.path.isEmpty() && answer.kind != TFileAnswer::Type)
+    name->setText(answer.path);
   // Through QDialog, whose accept() and done() are public; both still run
   // the file dialog's own overrides.
   QDialog* asDialog = dialog;
@@ -54,6 +90,7 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   case TFileAnswer::Accept: asDialog->accept(); break;
   case TFileAnswer::Force: asDialog->done(QDialog::Accepted); break;
   case TFileAnswer::Cancel: asDialog->reject(); break;
+  case TFileAnswer::Type: typeAndPressEnter(name, answer.path); break;
   }
 }
 
@@ -68,6 +105,11 @@ void PrintTo(const TControlState& state, std::ostream* out)
 TWindowDriver::TWindowDriver() : m_form(std::make_unique<TForm1>())
 {
   m_form->show();
+  activate();
+}
+
+void TWindowDriver::activate()
+{
   QApplication::setActiveWindow(m_form.get());
   if (!QTest::qWaitForWindowActive(m_form.get()))
     qWarning("window did not become active");
@@ -132,6 +174,16 @@ QString TWindowDriver::focus() const
 {
   const QWidget* focused = m_form->focusWidget();
   return focused ? focused->objectName() : QString();
+}
+
+void TWindowDriver::pressKeys(const QList<Qt::Key>& keys)
+{
+  for (Qt::Key key : keys) {
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target)
+      target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+  }
 }
 
 void TWindowDriver::settle()

@@ -24,24 +24,29 @@ class QScrollArea;
 
 // How the test answers a file dialog: accept it as a user would, close it as
 // accepted past its own checks (Force), or cancel it. An empty path takes the
-// name the dialog proposes.
+// name the dialog proposes. Type types the path key by key into the name
+// field, waits for the completion list to show the file and presses Enter.
 struct TFileAnswer {
-  enum TKind { Accept, Force, Cancel } kind = Accept;
+  enum TKind { Accept, Force, Cancel, Type } kind = Accept;
   QString path;
 };
 
-// A message box as the user saw it.
+// A message box as the user saw it; answered by pressing Enter.
 struct TShownBox {
   QString text;
   QMessageBox::Icon icon;
   QString title;
   int buttonCount;
   Qt::TextFormat textFormat;
+  QStringList buttons;  // the texts of its buttons
+  QRect frame;          // its outer rectangle on the screen
 };
 
 // A file dialog as it came up, before it was answered.
 struct TShownDialog {
   QString name;
+  QString title;
+  QStringList buttons;  // the texts of its push buttons
   QString proposed;
   QString defaultSuffix;
   QStringList nameFilters;
@@ -65,6 +70,7 @@ private:
 
   QList<TFileAnswer> m_answers;
   QTimer m_timer;
+  bool m_answering = false;
 };
 
 // The modal dialogs one menu command showed.
@@ -93,6 +99,9 @@ public:
   TWindowDriver();
 
   TForm1& form() { return *m_form; }
+  // Makes the window the active one, as a window manager does when a modal
+  // box over it closes, and waits until it is.
+  void activate();
   QLineEdit* edit(int k) const;
   QLabel* label(int n) const;
   QPushButton* button(int n) const;
@@ -107,6 +116,9 @@ public:
   void trigger(const char* name);
   void tick();
   void pressTab();
+  // Presses the keys one after the other where the keyboard focus is, as a
+  // user does (Alt alone enters the menu bar).
+  void pressKeys(const QList<Qt::Key>& keys);
   // The name of the control that has the focus in the window (or gets it when
   // the window is activated again).
   QString focus() const;

@@ -12,13 +12,19 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "support/exampletexts.h"
+#include "support/testfiles.h"
 #include "support/windowdriver.h"
+#include "ui/qttranslation.h"
 
 namespace {
 
@@ -478,6 +484,181 @@ TEST_F(WindowTest, SolutionCellsNeverTakeTheFocus)
     const int number = window.focus().mid(4).toInt();
     EXPECT_FALSE(window.focus().startsWith("Edit") && number >= 123) << window.focus().toStdString();
   }
+}
+
+// ---- Modal boxes, the menu bar and the objective line as on a desktop -------
+
+bool popupShown()
+{
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowType() == Qt::Popup && top->isVisible())
+      return true;
+  return false;
+}
+
+TEST_F(WindowTest, OpenByTypingTheNameLeavesNoPopupToEatTheNextClick)
+{
+  QTemporaryDir folder;
+  const QString path = folder.filePath("three.zd");
+  writeBytes(path, "3\r\n3\r\n");
+  const TCommandResult shown = window.command("otvori1", {{TFileAnswer::Type, path}});
+  ASSERT_EQ(shown.dialogs.size(), 1);
+  EXPECT_EQ(window.edit(1)->text(), "3");
+  // A folder listed late must not bring the list back either.
+  QTest::qWait(200);
+  EXPECT_FALSE(popupShown());
+  QTest::mouseClick(window.button(1), Qt::LeftButton);
+  EXPECT_TRUE(window.button(1)->isHidden()) << "the click on Dalje was lost";
+}
+
+// A modal box opened one way or another, and where the focus stands before.
+struct TModalCase {
+  const char* name;
+  std::function<void(TWindowDriver&)> prepare;  // leaves the focus where it is expected back
+  std::function<void(TWindowDriver&)> open;
+  QString focusAfter;
+};
+
+void PrintTo(const TModalCase& modal, std::ostream* out)
+{
+  *out << modal.name;
+}
+
+class ModalFocusTest : public ::testing::TestWithParam<TModalCase> {};
+
+TEST_P(ModalFocusTest, FocusReturnsWhereItWas)
+{
+  TWindowDriver window;
+  GetParam().prepare(window);
+  TModalAnswerer answerer;
+  GetParam().open(window);
+  ASSERT_EQ(answerer.boxes.size() + answerer.dialogs.size(), 1);
+  EXPECT_EQ(window.focus(), GetParam().focusAfter);
+  window.activate();
+  ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control has the focus";
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), GetParam().focusAfter);
+  // What the user types next lands there.
+  const auto* typed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (typed) {
+    const QString before = typed->text();
+    window.pressKeys({Qt::Key_7});
+    EXPECT_EQ(typed->text(), before + "7");
+  }
+}
+
+void focusEdit2(TWindowDriver& window)
+{
+  QTest::mouseClick(window.edit(2), Qt::LeftButton);
+}
+
+void focusFirstCost(TWindowDriver& window)
+{
+  window.enterSizes("2", "2");
+  QTest::mouseClick(window.edit(3), Qt::LeftButton);
+  window.type(3, "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ModalFocusTest,
+    ::testing::Values(
+        TModalCase{"AboutFromTheKeyboard", focusEdit2,
+                   [](TWindowDriver& w) { w.pressKeys({Qt::Key_Alt, Qt::Key_Right, Qt::Key_Return}); }, "Edit2"},
+        TModalCase{"AboutFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Oprogramu1"); }, "Edit2"},
+        TModalCase{"OpenFromTheKeyboard", focusEdit2,
+                   [](TWindowDriver& w) { w.pressKeys({Qt::Key_Alt, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}); },
+                   "Edit2"},
+        TModalCase{"SaveFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Snimi1"); }, "Edit2"},
+        TModalCase{"ErrorFromTheKeyboard", focusFirstCost,
+                   [](TWindowDriver& w) {
+                     w.pressKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
+                                  Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
+                   },
+                   "Edit3"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(WindowTest, AboutBoxIsCentredOnTheScreen)
+{
+  TModalAnswerer answerer;
+  window.trigger("Oprogramu1");
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  const QPoint centre = window.form().screen()->availableGeometry().center();
+  const QPoint boxCentre = answerer.boxes[0].frame.center();
+  EXPECT_LE((boxCentre - centre).manhattanLength(), 2) << boxCentre.x() << "," << boxCentre.y();
+}
+
+int area(const QRect& rect)
+{
+  return rect.width() * rect.height();
+}
+
+// The pixels of the menu bar item's rectangle in the highlight colour.
+int highlightedPixels(QMenuBar* bar, QAction* item)
+{
+  const QImage image = bar->grab().toImage();
+  const QRect area = bar->actionGeometry(item);
+  const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += image.pixel(x, y) == highlight;
+  return count;
+}
+
+TEST_F(WindowTest, MenuBarShowsItsCurrentItemWhileWalkedWithTheKeyboard)
+{
+  QMenuBar* bar = window.form().menuBar();
+  QAction* about = window.action("Oprogramu1");
+  EXPECT_EQ(highlightedPixels(bar, about), 0);
+  window.pressKeys({Qt::Key_Alt, Qt::Key_Right});
+  ASSERT_TRUE(bar->hasFocus());
+  ASSERT_EQ(bar->activeAction(), about);
+  EXPECT_GT(highlightedPixels(bar, about), area(bar->actionGeometry(about)) / 2);
+  EXPECT_EQ(highlightedPixels(bar, window.action("Izlaz2")), 0);
+}
+
+class ObjectiveLineTest : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ObjectiveLineTest, CoversNoFieldOfTheResultGrid)
+{
+  const int rows = GetParam();
+  window.enterSizes("10", QString::number(rows));
+  for (int k = 3; k <= 122; ++k)
+    if (!window.edit(k)->isHidden())
+      window.type(k, "1");
+  window.click(2);
+  window.click(3);
+  const int top = rows <= 8 ? 312 : 356;
+  EXPECT_EQ(window.label(29)->pos(), QPoint(448, top));
+  EXPECT_EQ(window.label(30)->pos(), QPoint(613, top));
+  for (int n : {29, 30}) {
+    const QRect line = window.label(n)->geometry();
+    for (int k = 123; k <= 242; ++k)
+      EXPECT_FALSE(!window.edit(k)->isHidden() && line.intersects(window.edit(k)->geometry()))
+          << "Label" << n << " covers Edit" << k;
+    for (int b = 1; b <= 5; ++b)
+      EXPECT_FALSE(!window.button(b)->isHidden() && line.intersects(window.button(b)->geometry()))
+          << "Label" << n << " covers Button" << b;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ObjectiveLineTest, ::testing::Range(1, 11));
+
+TEST(QtTranslationTest, QtsOwnTextsAreCroatian)
+{
+  const std::unique_ptr<QTranslator> translator(InstallQtTranslation(*qApp));
+  ASSERT_NE(translator, nullptr);
+  TWindowDriver window;
+  TModalAnswerer answerer;
+  window.trigger("Oprogramu1");
+  window.trigger("Snimi1");
+  ASSERT_EQ(answerer.boxes.size(), 1);
+  EXPECT_EQ(answerer.boxes[0].buttons, QStringList({"U redu"}));
+  ASSERT_EQ(answerer.dialogs.size(), 1);
+  EXPECT_EQ(answerer.dialogs[0].title, "Spremi kao");
+  EXPECT_TRUE(answerer.dialogs[0].buttons.contains("Odustani")) << answerer.dialogs[0].buttons.join(", ").toStdString();
+  // The window's own texts stay as they are.
+  EXPECT_EQ(window.button(1)->text(), "Dalje");
+  EXPECT_EQ(window.action("Oprogramu1")->text(), "O programu");
 }
 
 class ExitTest : public ::testing::TestWithParam<const char*> {};

@@ -1,0 +1,77 @@
+#include "ui/windowframe.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <utility>
+
+namespace {
+
+bool frameKnown(const QWidget* window)
+{
+  const QWindow* handle = window->windowHandle();
+  return handle && !handle->frameMargins().isNull();
+}
+
+// Watches its window until the frame is known, then calls fit and goes.
+class TFrameWatch : public QObject {
+public:
+  TFrameWatch(QWidget* window, std::function<void()> fit)
+      : QObject(window), m_window(window), m_fit(std::move(fit))
+  {
+    window->installEventFilter(this);
+  }
+
+  void check()
+  {
+    if (m_done || !frameKnown(m_window))
+      return;
+    m_done = true;
+    m_window->removeEventFilter(this);
+    deleteLater();
+    m_fit();
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+      check();
+      break;
+    default:
+      break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QWidget* m_window;
+  std::function<void()> m_fit;
+  bool m_done = false;
+};
+
+} // namespace
+
+void WhenFrameKnown(QWidget* window, std::function<void()> fit)
+{
+  (new TFrameWatch(window, std::move(fit)))->check();
+}
+
+void CentreOnScreen(QWidget* window, const QMargins& frame)
+{
+  QRect outer(QPoint(), window->size().grownBy(frame));
+  outer.moveCenter(window->screen()->availableGeometry().center());
+  // A top-level window's position is that of its frame.
+  window->move(outer.topLeft());
+}
+
+void KeepCentredOnScreen(QWidget* window, const QMargins& estimate)
+{
+  window->adjustSize();
+  CentreOnScreen(window, estimate);
+  WhenFrameKnown(window, [window] { CentreOnScreen(window, window->windowHandle()->frameMargins()); });
+}
