@@ -641,7 +641,8 @@ TEST_P(ObjectiveLineTest, CoversNoFieldOfTheResultGrid)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ObjectiveLineTest, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Rows, ObjectiveLineTest, ::testing::Range(1, 11),
+                         [](const auto& info) { return std::to_string(info.param) + "Rows"; });
 
 TEST(QtTranslationTest, QtsOwnTextsAreCroatian)
 {
