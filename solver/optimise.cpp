@@ -62,16 +62,20 @@ void clearMarks(TModel& model)
 
 // The move a pass has chosen so far. A move replaces it only when it comes
 // first in scan order among the moves of the lowest value: a strictly lower
-// value, or the same value in the same row but an earlier column (the loops of
-// one row are found column by column interleaved, those of one cell in order).
+// value, or the same value in an earlier cell (rows are not taken in order,
+// and the loops of one row are found column by column interleaved, but those
+// of one cell always come in the order of its own search).
 struct TChoice {
   TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
 
   void consider(const TLoop& loop)
   {
-    if (loop.Value < Move.Value ||
-        (loop.Value == Move.Value && loop.Rows[0] == Move.Rows[0] && loop.Cols[0] < Move.Cols[0]))
+    if (loop.Value < Move.Value || (loop.Value == Move.Value && earlier(loop, Move)))
       Move = loop;
+  }
+  static bool earlier(const TLoop& a, const TLoop& b)
+  {
+    return a.Rows[0] < b.Rows[0] || (a.Rows[0] == b.Rows[0] && a.Cols[0] < b.Cols[0]);
   }
 };
 
@@ -79,9 +83,8 @@ struct TChoice {
 // cell (i, j) depends on j only where a loop closes in column j and where a
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
-void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TChoice& choice)
+void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet emptyCols, TChoice& choice)
 {
-  const TIndexSet emptyCols = plan.EmptyInRow[i];
   TLoop path;
   path.Rows[0] = i;
   const auto offer = [&](int j, TMoveKind kind, int64_t value) {
@@ -214,25 +217,41 @@ void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
   }
 }
 
-// Scans every empty cell of the indexed plan, whose forest is given, rows
-// first, then columns; returns the most negative move (Value 0 when there is
-// none).
+// Scans every empty cell of the indexed plan, whose forest is given, and
+// returns the most negative move, the first in scan order among equals
+// (Value 0 when there is none).
 TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest)
 {
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
   TChoice choice;
+  TIndexSet hasLoop[MaxSize + 1];
+  TIndexSet searchRows = 0;
   for (int i = 1; i <= model.RowCount; ++i) {
     // A loop is a walk of at most 7 edges from row i to column j, and the
     // shortest such walk is itself a loop.
-    const TIndexSet hasLoop = reach.ColsWithin7[i] & plan.EmptyInRow[i];
+    hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
     if (treeRow(i))
-      considerTreeLoops(cost, forest, hasLoop, i, choice);
+      considerTreeLoops(cost, forest, hasLoop[i], i, choice);
     else
-      searchRowLoops(cost, plan, i, choice);
-    considerRectangles(cost, plan, i, plan.EmptyInRow[i] & ~hasLoop, choice);
+      searchRows |= indexBit(i);
+    considerRectangles(cost, plan, i, plan.EmptyInRow[i] & ~hasLoop[i], choice);
   }
+  // The rows near a cycle come last, when the choice so far bounds them: a
+  // loop's value is its cell's value by the potentials plus, for every cell
+  // outside the trees it uses, that cell's value or its negative, so it is at
+  // least the cell's value less OffTreeSpread; only cells whose bound can
+  // still reach the choice are searched for.
+  forEachIndex(searchRows, [&](int i) {
+    TIndexSet cells = 0;
+    forEachIndex(hasLoop[i], [&](int j) {
+      if (cost(i, j) - forest.RowPotential[i] - forest.ColPotential[j] - forest.OffTreeSpread <= choice.Move.Value)
+        cells |= indexBit(j);
+    });
+    if (cells != 0)
+      searchRowLoops(cost, plan, i, cells, choice);
+  });
   if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
     traceTreeLoop(forest, choice.Move);
   return choice.Move;

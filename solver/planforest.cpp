@@ -102,6 +102,13 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       rowsSeen |= rows;
     }
   }
+  // Tree cells have the value 0, so the sum can run over every occupied cell.
+  forEachIndex(forest.CycleRows, [&](int r) {
+    forEachIndex(plan.OccupiedInRow[r], [&](int c) {
+      const int64_t value = model.Cells[r][c].Cost - forest.RowPotential[r] - forest.ColPotential[c];
+      forest.OffTreeSpread += value < 0 ? -value : value;
+    });
+  });
   return forest;
 }
 

@@ -11,6 +11,7 @@
 
 struct TPlanForest {
   TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees
+  int64_t OffTreeSpread = 0;             // sum of |Cost - u - v| over the occupied cells outside the trees
   int64_t RowPotential[MaxSize + 1]{};   // u
   int64_t ColPotential[MaxSize + 1]{};   // v
   int RowParent[MaxSize + 1]{};          // the column a row was reached from, 0 for a root
