@@ -1,11 +1,14 @@
 #include "solver/planforest.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <cstring>
 
 namespace {
 
+#if defined(__SSE2__)
 // Row or column sets of all rows in two SSE2 registers, 16 bits a row, lane
 // 0 unused. SSE2 belongs to every x86-64 processor.
 struct TLaneSets {
@@ -54,6 +57,19 @@ TLaneSets spread(const TLaneSets& from, const TAdjacent& adjacent)
     }
   }
   return {{result[0], result[1]}};
+}
+#endif
+
+// Union of adjacent[k] over every k in from[i], for every row i; branch-free.
+void spreadPlain(const TIndexSet (&from)[MaxSize + 1], const TIndexSet (&adjacent)[MaxSize + 1],
+                 TIndexSet (&result)[MaxSize + 1])
+{
+  for (int i = 0; i <= MaxSize; ++i) {
+    TIndexSet set = 0;
+    for (int k = 1; k <= MaxSize; ++k)
+      set |= adjacent[k] & (TIndexSet{0} - (from[i] >> k & 1));
+    result[i] = set;
+  }
 }
 
 }  // namespace
@@ -112,7 +128,8 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   return forest;
 }
 
-TReach reachFromEveryRow(const TPlanIndex& plan)
+#if defined(__SSE2__)
+TReach reachFromEveryRowSse2(const TPlanIndex& plan)
 {
   const TLaneSets cols = toLanes(plan.OccupiedInRow);
   const TLaneSets rows2 = spread(cols, TAdjacent(toLanes(plan.OccupiedInCol)));  // rows within 2 edges
@@ -123,6 +140,28 @@ TReach reachFromEveryRow(const TPlanIndex& plan)
   fromLanes(rows6, reach.RowsWithin6);
   fromLanes(cols7, reach.ColsWithin7);
   return reach;
+}
+#endif
+
+TReach reachFromEveryRowPlain(const TPlanIndex& plan)
+{
+  TIndexSet rows2[MaxSize + 1];
+  TIndexSet rows4[MaxSize + 1];
+  TReach reach;
+  spreadPlain(plan.OccupiedInRow, plan.OccupiedInCol, rows2);
+  spreadPlain(rows2, rows2, rows4);
+  spreadPlain(rows4, rows2, reach.RowsWithin6);
+  spreadPlain(reach.RowsWithin6, plan.OccupiedInRow, reach.ColsWithin7);
+  return reach;
+}
+
+TReach reachFromEveryRow(const TPlanIndex& plan)
+{
+#if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
+  return reachFromEveryRowSse2(plan);
+#else
+  return reachFromEveryRowPlain(plan);
+#endif
 }
 
 namespace {

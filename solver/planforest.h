@@ -41,3 +41,11 @@ struct TReach {
 };
 
 TReach reachFromEveryRow(const TPlanIndex& plan);
+
+// The two ways to compute them: with SSE2 intrinsics where the processor has
+// them, and in plain C++ on any processor. reachFromEveryRow takes the first
+// where it can, unless the build sets TRANSPORT_PLAIN_REACH.
+#if defined(__SSE2__)
+TReach reachFromEveryRowSse2(const TPlanIndex& plan);
+#endif
+TReach reachFromEveryRowPlain(const TPlanIndex& plan);
