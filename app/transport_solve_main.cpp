@@ -1,7 +1,7 @@
 // transport-solve: solves a problem file without the window, by the same steps
 // as the window: sizes, entries, the northwest-corner plan and its optimisation.
 //
-//   transport-solve [--json] [--steps] FILE     (FILE "-" reads standard input)
+//   transport-solve [--json | --steps | --html] FILE     (FILE "-" reads standard input)
 //
 // Exit codes: 0 solved, 1 problem refused, 2 usage or file error (a failed
 // write of the output included). Errors go to standard error as one line, as
@@ -23,20 +23,23 @@
 #include "solver/northwest.h"
 #include "solver/optimise.h"
 #include "files/problemfile.h"
+#include "report/htmlreport.h"
 
 namespace {
 
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
 
-const char usage[] = "Upotreba: transport-solve [--json] [--steps] DATOTEKA\n"
+const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] DATOTEKA\n"
                      "  DATOTEKA  datoteka zadatka (.zd); \"-\" cita standardni ulaz\n"
                      "  --json    ispisuje rjesenje kao jedan JSON objekt\n"
-                     "  --steps   prikazuje svaki prolaz optimizacije\n";
+                     "  --steps   prikazuje svaki prolaz optimizacije\n"
+                     "  --html    ispisuje rjesenje po prolazima kao HTML dokument\n";
 
 struct TOptions {
   bool json = false;
   bool steps = false;
+  bool html = false;
   std::string file;
 };
 
@@ -51,6 +54,8 @@ std::optional<TOptions> parseOptions(int argc, char** argv)
       options.json = true;
     else if (arg == "--steps")
       options.steps = true;
+    else if (arg == "--html")
+      options.html = true;
     else if ((arg.size() > 1 && arg[0] == '-') || haveFile)
       return std::nullopt;
     else {
@@ -58,7 +63,7 @@ std::optional<TOptions> parseOptions(int argc, char** argv)
       haveFile = true;
     }
   }
-  if (!haveFile || (options.json && options.steps))
+  if (!haveFile || int{options.json} + options.steps + options.html > 1)
     return std::nullopt;
   return options;
 }
@@ -217,6 +222,10 @@ int solve(const TOptions& options, const TProblemTexts& texts)
 {
   TModel model = enterProblem(texts);
   const TModel initial = model;
+  if (options.html) {
+    WriteHtmlReport(std::cout, model);
+    return 0;
+  }
   if (options.json) {
     const int64_t iterations = OptimisePlan(model);
     std::cout << "{\"rows\":" << model.RowCount << ",\"columns\":" << model.ColCount

@@ -1,0 +1,58 @@
+#pragma once
+// A worked solution of a transportation problem as one self-contained HTML5
+// document, inline CSS and SVG and no script, in Serbo-Croatian (Latin
+// script): the problem, the northwest-corner plan, every pass of the
+// optimisation in order (the plan, the values the pass computed for its empty
+// cells, the chosen move drawn over the plan, theta and the cost after it), a
+// run of repeated passes as one period and its count, and the final plan with
+// the pass count and the cost as the window shows them. It reads on a screen
+// and prints on A4, one pass per block; passes after the first fifty are
+// folded under a <details> element.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+
+#include "solver/model.h"
+#include "solver/optimise.h"
+
+// Writes the document while the optimisation reports its passes. The
+// constructor writes the opening: the problem and the initial plan that the
+// model holds. Given to OptimisePlan as its observer it writes a block per
+// pass; finish writes the final plan and closes the document. The caller
+// checks the stream.
+class THtmlReport : public TPassObserver {
+public:
+  static constexpr int64_t UnfoldedPasses = 50;
+
+  THtmlReport(std::ostream& out, const TModel& initial);
+
+  // The scan is kept until the pass's move arrives; a scan that no move
+  // follows is the bounded pass that found none.
+  void PassScanned(const TPassScan& scan) override;
+  void MoveApplied(const TMove& move) override;
+  // One period of the run in full, each pass rescanned on the plan as the
+  // period's moves leave it, then how often it repeated.
+  void RepeatedRun(const TRepeatedRun& run) override;
+
+  void finish(const TModel& final, int64_t iterations);
+
+private:
+  void writeProblem();
+  void writeInitialPlan();
+  void writePendingScan();
+  void writeMovePass(const TMove& move, const TPassScan* scan);
+  void writeExactPass(const TMove& move);
+  void enterPass(int64_t pass);
+  void apply(const TMove& move, int64_t times);
+
+  std::ostream& out;
+  TModel plan;  // the plan as the reported moves leave it
+  std::optional<TPassScan> pending;
+  bool exactSeen = false;
+  bool folded = false;
+};
+
+// Optimises the plan in model (the initial plan of its problem) and writes its
+// report to out; returns the pass count.
+int64_t WriteHtmlReport(std::ostream& out, TModel& model);

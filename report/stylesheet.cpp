@@ -1,0 +1,57 @@
+#include "report/stylesheet.h"
+
+// Every row of a plan table is 3em high and every column as wide as its <col>
+// says; the SVG of a move is stretched over the whole table (.grid), so these
+// sizes must not change with a cell's content. Text chips (.amt, .val) lie
+// above the drawn path, the path above the table's lines.
+const char ReportStyleSheet[] = R"css(
+:root { color: #000; background: #fff; font: 15px/1.4 "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
+body { max-width: 62em; margin: 1.5em auto; padding: 0 1em; }
+h1 { font-size: 1.6em; margin: 0 0 .2em; }
+h2 { font-size: 1.3em; margin: 1.4em 0 .5em; }
+h3 { font-size: 1.05em; margin: 0 0 .5em; }
+.block > h2:first-child { margin-top: 0; }
+.lead { margin-top: 0; }
+.block { border: 1px solid #777; border-radius: 4px; padding: .6em .9em .7em; margin: 0 0 1em; }
+.run { border-left: 4px double #000; padding-left: .8em; margin: 0 0 1em; }
+.run > .block:first-child { border-style: dashed; }
+.note, .why { font-style: italic; }
+.legend { font-size: .9em; }
+.scroll { overflow-x: auto; padding: .3em 0; }
+.grid { position: relative; z-index: 0; width: max-content; }
+table.plan { border-collapse: collapse; table-layout: fixed; width: max-content; }
+table.plan td, table.plan th { height: 3em; padding: 0; border: 1px solid #000; text-align: center;
+  vertical-align: middle; white-space: nowrap; position: relative; font-weight: normal; }
+table.plan td.head { border-top-color: transparent; border-left-color: transparent; }
+table.plan .total, table.plan .slack { background: #f2f2f2; }
+table.plan th .head { font-size: .8em; }
+.cost { position: absolute; z-index: 2; top: 0; right: 0; font-size: .72em; line-height: 1.25; padding: 0 .25em;
+  border-left: 1px solid #000; border-bottom: 1px solid #000; background: #fff; }
+.sign { position: absolute; z-index: 2; top: .1em; left: .15em; padding: 0 .1em; font-weight: bold;
+  font-size: 1.15em; line-height: 1; background: #fff; }
+.amt, .val { position: relative; z-index: 2; display: inline-block; padding: 0 .2em; line-height: 1.3;
+  background: #fff; }
+.amt { font-weight: bold; }
+.val { font-style: italic; }
+.val.rect::after { content: "p"; font-size: .7em; vertical-align: super; }
+td.total .amt, td.slack .amt { font-weight: normal; background: #f2f2f2; }
+svg.move { position: absolute; left: 0; top: 0; width: 100%; height: 100%; z-index: 1; overflow: visible;
+  pointer-events: none; }
+svg.move path { fill: none; stroke: #000; stroke-width: 2.5px; stroke-linejoin: round; }
+svg.move rect { fill: none; stroke: #000; stroke-width: 2px; stroke-dasharray: 5 3; }
+dl.facts { display: grid; grid-template-columns: max-content auto; gap: .15em 1em; margin: .6em 0 0; }
+dl.facts dt { font-weight: bold; }
+dl.facts dd { margin: 0; }
+.result { font-weight: bold; font-size: 1.1em; margin: .3em 0; }
+details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
+@page { size: A4; margin: 12mm; }
+@media print {
+  :root { font-size: 10pt; }
+  body { max-width: none; margin: 0; padding: 0; }
+  .block, .grid, table.plan { break-inside: avoid; page-break-inside: avoid; }
+  h2, h3, .run > .block:first-child { break-after: avoid; page-break-after: avoid; }
+  .scroll { overflow: visible; }
+  .grid { font-size: calc(var(--fit, 1) * 1em); }
+  .amt, .val, .cost, .sign, .total, .slack { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+}
+)css";

@@ -1,0 +1,5 @@
+#pragma once
+// The inline stylesheet of a report: screen and A4 print, readable in black
+// and white.
+
+extern const char ReportStyleSheet[];

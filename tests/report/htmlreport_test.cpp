@@ -1,0 +1,222 @@
+// The report document built from hand-made pass events and from small
+// unbalanced problems, read as text; the worked examples are read as HTML by
+// report_html_test.py.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <unistd.h>
+
+#include "report/htmlreport.h"
+#include "solver/conversion.h"
+#include "solver/northwest.h"
+#include "solver/passscan.h"
+
+namespace {
+
+// tidy's messages on the document; empty when it has neither error nor warning.
+std::string tidyMessages(const std::string& html)
+{
+  std::string path = testing::TempDir() + "report_XXXXXX";
+  const int file = mkstemp(path.data());
+  if (file < 0 || write(file, html.data(), html.size()) != ssize_t(html.size()) || close(file) != 0)
+    return "cannot write " + path;
+  FILE* pipe = popen(("tidy -q -e " + path + " 2>&1").c_str(), "r");
+  std::string messages;
+  char buffer[256];
+  while (pipe && fgets(buffer, sizeof buffer, pipe))
+    messages += buffer;
+  const int status = pipe ? pclose(pipe) : -1;
+  std::remove(path.c_str());
+  return status == 0 ? messages : "tidy status " + std::to_string(status) + "\n" + messages;
+}
+
+// The section of the block with the given id, up to its end.
+std::string section(const std::string& html, const std::string& id)
+{
+  const size_t start = html.find("id=\"" + id + "\"");
+  if (start == std::string::npos)
+    return {};
+  return html.substr(start, html.find("</section>", start) - start);
+}
+
+// The text of the first span of the given class in cell (i, j) of a block.
+std::string cellSpan(const std::string& block, int i, int j, const std::string& cls)
+{
+  const size_t cell = block.find("data-cell=\"" + IntToStr(i) + "," + IntToStr(j) + "\"");
+  if (cell == std::string::npos)
+    return "no cell";
+  const size_t end = block.find("</td>", cell);
+  const size_t span = block.find("<span class=\"" + cls, cell);
+  if (span == std::string::npos || span > end)
+    return {};
+  const size_t text = block.find('>', span) + 1;
+  return block.substr(text, block.find('<', text) - text);
+}
+
+TModel problem(const std::vector<std::vector<int32_t>>& costs, const std::vector<int32_t>& capacities,
+               const std::vector<int32_t>& demands)
+{
+  TModel model;
+  model.RowCount = int32_t(capacities.size());
+  model.ColCount = int32_t(demands.size());
+  for (int i = 1; i <= model.RowCount; ++i) {
+    model.Capacity[i] = capacities[i - 1];
+    for (int j = 1; j <= model.ColCount; ++j)
+      model.Cells[i][j].Cost = costs[i - 1][j - 1];
+  }
+  for (int j = 1; j <= model.ColCount; ++j)
+    model.Demand[j] = demands[j - 1];
+  NorthwestCornerPlan(model);
+  return model;
+}
+
+void setPlan(TModel& model, const std::vector<std::vector<int32_t>>& amounts)
+{
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      model.Cells[i][j].Amount = amounts[i - 1][j - 1];
+}
+
+TMove loopMove(int64_t pass, std::vector<TCorner> corners, int32_t theta, int64_t costAfter)
+{
+  TMove move;
+  move.Pass = pass;
+  move.Kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
+  move.CornerCount = int(corners.size());
+  std::copy(corners.begin(), corners.end(), move.Corners);
+  move.Value = -1;
+  move.Theta = theta;
+  move.CostAfter = costAfter;
+  return move;
+}
+
+void expectPlanShown(const std::string& block, const std::vector<std::vector<int32_t>>& amounts)
+{
+  for (size_t i = 0; i < amounts.size(); ++i)
+    for (size_t j = 0; j < amounts[i].size(); ++j)
+      EXPECT_EQ(cellSpan(block, int(i + 1), int(j + 1), "amt"), amounts[i][j] ? IntToStr(amounts[i][j]) : "")
+          << "cell (" << i + 1 << "," << j + 1 << ")";
+}
+
+// A run of three periods of two moves: the block shows one period, each pass
+// with its plan and the values a scan of that plan gives, and the plan after
+// the run has moved by three periods.
+TEST(HtmlReport, RepeatedRunShowsOnePeriodAndTheCount)
+{
+  TModel model = problem({{1, 2, 3}, {4, 5, 6}}, {10, 10}, {5, 8, 7});
+  setPlan(model, {{5, 5, 0}, {0, 3, 7}});
+  const TModel start = model;
+  TRepeatedRun run;
+  run.FirstPass = 64;
+  run.LastPass = 69;
+  run.Repetitions = 3;
+  run.Moves = {loopMove(64, {{1, 3}, {1, 2}, {2, 2}, {2, 3}}, 1, 90),
+               loopMove(65, {{2, 1}, {2, 2}, {1, 2}, {1, 1}}, 1, 88)};
+  run.CostAfter = 80;
+  std::ostringstream out;
+  THtmlReport report(out, model);
+  report.RepeatedRun(run);
+  setPlan(model, {{2, 5, 3}, {3, 3, 4}});
+  report.PassScanned(ScanPass(model, 70));
+  report.finish(model, 70);
+  const std::string html = out.str();
+
+  EXPECT_EQ(tidyMessages(html), "");
+  const std::string head = section(html, "ponavljanje-64");
+  EXPECT_NE(head.find("Prolazi 64–69: ponovljeni period od 2 prolaza"), std::string::npos) << head;
+  EXPECT_NE(head.find("ponovio se 3 puta"), std::string::npos) << head;
+  EXPECT_NE(head.find("<strong>80</strong>"), std::string::npos) << head;
+  const size_t runStart = html.find("id=\"ponavljanje-64\"");
+  const size_t runEnd = html.find("id=\"prolaz-70\"");
+  EXPECT_LT(runStart, html.find("id=\"prolaz-64\""));
+  EXPECT_LT(html.find("id=\"prolaz-64\""), html.find("id=\"prolaz-65\""));
+  EXPECT_LT(html.find("id=\"prolaz-65\""), runEnd);
+  EXPECT_EQ(html.find("id=\"prolaz-66\""), std::string::npos);
+
+  const std::string first = section(html, "prolaz-64");
+  expectPlanShown(first, {{5, 5, 0}, {0, 3, 7}});
+  const TPassScan scan = ScanPass(start, 64);
+  for (const TCorner cell : {TCorner{1, 3}, TCorner{2, 1}})
+    EXPECT_EQ(cellSpan(first, cell.Row, cell.Col, "val"), IntToStr(scan.Value[cell.Row][cell.Col]));
+  EXPECT_NE(first.find("<path d=\"M"), std::string::npos);
+  expectPlanShown(section(html, "prolaz-65"), {{5, 4, 1}, {0, 4, 6}});
+  expectPlanShown(section(html, "prolaz-70"), {{2, 5, 3}, {3, 3, 4}});
+}
+
+// Passes after the fiftieth are folded under one <details>, closed before the
+// final plan.
+TEST(HtmlReport, FoldsThePassesAfterTheFiftieth)
+{
+  TModel model = problem({{1, 2}, {3, 4}}, {5, 5}, {5, 5});
+  std::ostringstream out;
+  THtmlReport report(out, model);
+  for (int64_t pass = 1; pass <= 55; ++pass) {
+    report.PassScanned(ScanPass(model, pass));
+    // Shifts all five units around the one loop and back, pass by pass.
+    const TMove move = pass % 2 ? loopMove(pass, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, 5, 0)
+                                : loopMove(pass, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, 5, 0);
+    for (int t = 0; t < 4; ++t)
+      model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount += t % 2 ? -5 : 5;
+    report.MoveApplied(move);
+  }
+  report.PassScanned(ScanPass(model, 56));
+  report.finish(model, 56);
+  const std::string html = out.str();
+
+  EXPECT_EQ(tidyMessages(html), "");
+  const size_t details = html.find("<details>");
+  EXPECT_EQ(html.find("<details>", details + 1), std::string::npos);
+  EXPECT_LT(html.find("id=\"prolaz-50\""), details);
+  EXPECT_LT(details, html.find("id=\"prolaz-51\""));
+  EXPECT_LT(html.find("id=\"prolaz-56\""), html.find("</details>"));
+  EXPECT_LT(html.find("</details>"), html.find("id=\"rjesenje\""));
+  expectPlanShown(section(html, "prolaz-51"), {{5, 0}, {0, 5}});
+  expectPlanShown(section(html, "prolaz-52"), {{0, 5}, {5, 0}});
+}
+
+struct UnbalancedCase {
+  const char* name;
+  TModel model;
+  const char* note;    // what the note on the problem says is left over
+  const char* slack;   // the header of the slack column or row
+  const char* corners; // the exact move's corners, with its slack corners
+  int64_t cost;
+};
+
+const UnbalancedCase unbalancedCases[] = {
+    {"Surplus", problem({{9}, {1}}, {5, 5}, {5}), "količina 5 ostaje neotpremljena", "Višak",
+     "+(2, 1) −(1, 1) +(1, višak) −(2, višak)", 5},
+    {"Shortfall", problem({{9, 1}}, {5}, {5, 5}), "količina 5 ostaje nepokrivena", "Manjak",
+     "+(1, 2) −(manjak, 2) +(manjak, 1) −(1, 1)", 5},
+};
+
+void PrintTo(const UnbalancedCase& c, std::ostream* os) { *os << c.name; }
+
+class UnbalancedReport : public testing::TestWithParam<UnbalancedCase> {};
+
+// No bounded move exists; the exact pass moves the unshipped rest through the
+// slack, whose corners lie in the slack column or row.
+TEST_P(UnbalancedReport, ShowsWhatIsLeftOverAndTheSlackCorners)
+{
+  const UnbalancedCase& c = GetParam();
+  TModel model = c.model;
+  std::ostringstream out;
+  EXPECT_EQ(WriteHtmlReport(out, model), 2);
+  const std::string html = out.str();
+  EXPECT_EQ(tidyMessages(html), "");
+  EXPECT_NE(section(html, "zadatak").find(c.note), std::string::npos);
+  const std::string header = std::string("<span class=\"head\">") + c.slack + "</span>";
+  EXPECT_EQ(section(html, "zadatak").find(header), std::string::npos) << "the cost table has no slack";
+  EXPECT_NE(section(html, "pocetno").find(header), std::string::npos);
+  EXPECT_NE(section(html, "prolaz-1").find("nema poteza"), std::string::npos);
+  const std::string exact = section(html, "prolaz-2");
+  EXPECT_NE(exact.find("tačan prolaz"), std::string::npos);
+  EXPECT_NE(exact.find(c.corners), std::string::npos) << exact;
+  EXPECT_NE(section(html, "rjesenje").find("Vrijednost funkcije cilja je: " + IntToStr(c.cost)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, UnbalancedReport, testing::ValuesIn(unbalancedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
