@@ -23,7 +23,8 @@ ensure_packages() {
 # Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif;
 # qt6-translations-l10n holds Qt's Croatian texts for the dialogs and boxes.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev
+               tidy python3-html5lib chromium poppler-utils imagemagick)
 
 # Configures and builds one preset of CMakePresets.json.
 build_preset() {

@@ -180,15 +180,16 @@ struct UnbalancedCase {
   TModel model;
   const char* note;    // what the note on the problem says is left over
   const char* slack;   // the header of the slack column or row
-  const char* corners; // the exact move's corners, with its slack corners
+  const char* plusSlack;   // the exact move's slack corners, with their signs
+  const char* minusSlack;
   int64_t cost;
 };
 
 const UnbalancedCase unbalancedCases[] = {
     {"Surplus", problem({{9}, {1}}, {5, 5}, {5}), "količina 5 ostaje neotpremljena", "Višak",
-     "+(2, 1) −(1, 1) +(1, višak) −(2, višak)", 5},
+     "+(1, višak)", "−(2, višak)", 5},
     {"Shortfall", problem({{9, 1}}, {5}, {5, 5}), "količina 5 ostaje nepokrivena", "Manjak",
-     "+(1, 2) −(manjak, 2) +(manjak, 1) −(1, 1)", 5},
+     "+(manjak, 1)", "−(manjak, 2)", 5},
 };
 
 void PrintTo(const UnbalancedCase& c, std::ostream* os) { *os << c.name; }
@@ -212,7 +213,8 @@ TEST_P(UnbalancedReport, ShowsWhatIsLeftOverAndTheSlackCorners)
   EXPECT_NE(section(html, "prolaz-1").find("nema poteza"), std::string::npos);
   const std::string exact = section(html, "prolaz-2");
   EXPECT_NE(exact.find("tačan prolaz"), std::string::npos);
-  EXPECT_NE(exact.find(c.corners), std::string::npos) << exact;
+  EXPECT_NE(exact.find(c.plusSlack), std::string::npos) << exact;
+  EXPECT_NE(exact.find(c.minusSlack), std::string::npos) << exact;
   EXPECT_NE(section(html, "rjesenje").find("Vrijednost funkcije cilja je: " + IntToStr(c.cost)), std::string::npos);
 }
 

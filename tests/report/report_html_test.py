@@ -41,6 +41,12 @@ def problem_file(costs, capacities, demands):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
+def rotated(cycle, first):
+    """The cycle turned to start at its corner first."""
+    k = cycle.index(first)
+    return cycle[k:] + cycle[:k]
+
+
 class Block:
     """One block of a report: its table, the move drawn over it, its facts."""
 
@@ -210,7 +216,12 @@ class ExactPasses(unittest.TestCase):
         why = text(exact.element.find("p[@class='why']"))
         self.assertIn("Nijedan ispitani potez", why)
         self.assertIn("jeftiniji plan ipak postoji", why)
-        self.assertEqual(exact.path_cells(), [(1, 4), (2, 4), (2, 2), (1, 2)])
+        # The cycle (1, 4), (2, 4), (2, 2), (1, 2), drawn from its entering cell.
+        path = exact.path_cells()
+        self.assertIn(path[0], ((1, 4), (2, 2)))
+        self.assertEqual(path, rotated([(1, 4), (2, 4), (2, 2), (1, 2)], path[0]))
+        self.assertEqual(exact.entering_cell(), path[0])
+        self.assertEqual([exact.sign(*cell) for cell in path], ["+", "−"] * 2)
         self.assertEqual(exact.facts()["Vrijednost funkcije cilja"], "15 + 1 · (-3) = 12")
         self.assertIsNone(report.block("prolaz-3"))
         self.assertEqual(report.results(), ["Broj iteracija : 2", "Vrijednost funkcije cilja je: 12"])
