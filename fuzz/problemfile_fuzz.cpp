@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the problem-file reader and every line it yields to
 // the integer conversion. Aborts when reading is not stable under writing and
-// reading again, or when the conversion disagrees with a plain reference
-// parser of its grammar.
+// reading again, when the conversion disagrees with a plain reference parser
+// of its grammar, or when the message of a refused text is cut or too long.
 
 #include <cstdint>
 #include <cstdlib>
@@ -82,12 +82,31 @@ std::optional<int32_t> reference(std::string_view text)
   return int32_t(value);
 }
 
+// The message of a refused text reaches its end through what(), which stops
+// at a NUL, and stays short: at most 64 characters quoted, each at most six
+// bytes as shown, then "…".
+void checkMessage(const std::string& text)
+{
+  const std::string_view end = "' is not a valid integer value";
+  try {
+    StrToInt(text);
+  } catch (const EConvertError& e) {
+    const std::string_view message = e.what();
+    check(message.starts_with('\'') && message.ends_with(end));
+    check(message.size() <= 1 + 64 * 6 + 3 + end.size());
+    return;
+  }
+  check(false);
+}
+
 void checkConversion(std::string_view text)
 {
   const std::optional<int32_t> value = TryStrToInt(text);
   check(value == reference(text));
   if (value)
     check(TryStrToInt(IntToStr(*value)) == value);
+  else
+    checkMessage(std::string(text));
 }
 
 } // namespace
