@@ -203,6 +203,21 @@ TEST_F(SaveTarget, WritesAFileInAFolderTheSaverCannotWrite)
   EXPECT_EQ(entries(), QStringList{u"old.zd"_s});
 }
 
+// A user who may write another user's file but not give a copy its owner
+// writes it in place.
+TEST_F(SaveTarget, AnotherUsersWritableFileStaysTheirs)
+{
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root to save as an unprivileged user";
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+  ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), 0666), 0);
+  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }), 0);
+  EXPECT_EQ(readBytes(old), newContents);
+  EXPECT_EQ(statusOf(old).st_uid, uid_t(0));
+  EXPECT_EQ(statusOf(old).st_mode & 07777, mode_t(0666));
+  EXPECT_EQ(entries(), QStringList{u"old.zd"_s});
+}
+
 // Written in place (two links), where a full disk must fail before the old
 // contents change: a file size limit below the new size makes the
 // reservation fail.
