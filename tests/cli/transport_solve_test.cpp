@@ -367,7 +367,7 @@ class FailedOutput : public testing::TestWithParam<OutputFault> {};
 // close included.
 TEST_P(FailedOutput, ShowsTheMessageAndExits2)
 {
-  for (const char* format : {"", "--json", "--steps"}) {
+  for (const char* format : {"", "--json", "--steps", "--html"}) {
     QTemporaryDir dir;
     QStringList arguments{example("loop6-ties.zd")};
     if (*format)
