@@ -8,7 +8,8 @@
 // (those outside fast-forwarded runs), "ties" the pass count of problems whose
 // first run has a move that empties several minus corners at once, "period"
 // the longest period of a run. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
-// Writes the best problem found as a problem file and prints its figures.
+// Writes the best problem found so far as a problem file, and prints its
+// figures, whenever it improves.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,14 @@ void writeProblem(const TModel& model, const std::string& path)
     throw std::runtime_error("cannot write " + path);
 }
 
+void report(const TFigures& f)
+{
+  std::printf("longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n",
+              static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Passes),
+              static_cast<long long>(f.OneByOne), static_cast<long long>(f.Runs), f.Microseconds);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -230,11 +239,11 @@ int main(int argc, char** argv)
       if (search.score(figures) > search.score(bestFigures)) {
         best = next;
         bestFigures = figures;
+        writeProblem(best, argv[5]);
+        report(bestFigures);
       }
     }
   }
   writeProblem(best, argv[5]);
-  std::printf("longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n", static_cast<long long>(bestFigures.LongestPeriod), bestFigures.TieInRun, static_cast<long long>(bestFigures.Passes),
-              static_cast<long long>(bestFigures.OneByOne), static_cast<long long>(bestFigures.Runs),
-              bestFigures.Microseconds);
+  report(bestFigures);
 }

@@ -7,12 +7,16 @@
 #include <lemon/network_simplex.h>
 #include <lemon/smart_graph.h>
 
+#include <QDir>
+
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "files/problemfile.h"
+#include "solver/entries.h"
 #include "solver/model.h"
 #include "solver/northwest.h"
 #include "solver/optimise.h"
@@ -139,6 +143,27 @@ TCorpus mixed()
   return corpus;
 }
 
+// The worst problems that transport-manypass-search found, from the problem
+// files in bench/manypasses: up to hundreds of millions of passes, most of
+// them in fast-forwarded runs, and the problems with the most passes left to
+// run one by one.
+TCorpus manyPasses()
+{
+  TCorpus corpus;
+  const QDir folder(QStringLiteral(MANYPASSES_DIR));
+  for (const QString& name : folder.entryList({QStringLiteral("*.zd")}, QDir::Files, QDir::Name)) {
+    const TProblemTexts texts = ReadProblemFile(folder.filePath(name));
+    const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
+    const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
+    TModel model;
+    model.ColCount = sizes.ColCount;
+    model.RowCount = sizes.RowCount;
+    EnterProblem(model, ReadEntries(sizes, textOf));
+    corpus.push_back(model);
+  }
+  return corpus;
+}
+
 struct TCorpusKind {
   const char* Name;
   TCorpus (*Make)();
@@ -148,6 +173,7 @@ const std::vector<TCorpusKind>& corpora()
 {
   static const std::vector<TCorpusKind> kinds{
       {"Present", present}, {"Ties", ties}, {"Wide", wide}, {"Unbalanced", unbalanced}, {"Mixed", mixed},
+      {"ManyPasses", manyPasses},
   };
   return kinds;
 }
