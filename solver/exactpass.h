@@ -19,6 +19,7 @@
 
 #include "solver/model.h"
 #include "solver/optimise.h"
+#include "solver/planforest.h"
 
 class TExactPasses {
 public:
@@ -39,7 +40,6 @@ private:
   // Arc ids are corners: id Row * (MaxSize + 1) + Col, so that the cells come
   // row by row, each row's slack arc (Col 0) first; arc order is id order.
   static constexpr int Stride = MaxSize + 1;
-  static constexpr int MaxNodes = 2 * MaxSize + 1;
   static constexpr int MaxArcs = Stride * Stride;
   static constexpr int NoArc = -1;
   // Pivots that shift nothing, in a row, before the entering arc is the first
@@ -51,9 +51,7 @@ private:
     bool Grows;  // the flow grows (the arc runs forward)
   };
 
-  static constexpr int SlackNode = 0;
-  static int rowNode(int i) { return i; }
-  static int colNode(int j) { return MaxSize + j; }
+  static constexpr int SlackNode = 0;  // the forest's node space, node 0 standing for the slack
   static int from(int a);
   static int to(int a);
   static TCorner corner(int a) { return {a / Stride, a % Stride}; }

@@ -24,6 +24,9 @@ namespace {
 // is stored the same way with k = 2.
 struct TLoop {
   TMoveKind Kind = mkRectangle;
+  // A tree path chosen by its value alone: its kind and its further corners
+  // are traced through the forest only once the pass has chosen it.
+  bool Untraced = false;
   int Rows[4]{};
   int Cols[4]{};
   int64_t Value = 0;
@@ -33,7 +36,8 @@ struct TLoop {
   // Corner t in loop order: even t a plus corner, odd t a minus corner.
   TCorner corner(int t) const
   {
-    return {Rows[t / 2], Cols[(t + 1) / 2 % sides()]};
+    const int col = (t + 1) / 2;  // the last corner closes the loop in column Cols[0]
+    return {Rows[t / 2], Cols[col < sides() ? col : 0]};
   }
 };
 
@@ -65,6 +69,15 @@ void clearMarks(TModel& model)
 // value, or the same value in an earlier cell (rows are not taken in order,
 // and the loops of one row are found column by column interleaved, but those
 // of one cell always come in the order of its own search).
+//
+// Before a candidate is built, each scan filters by value. The tree loops of
+// a row are offered in column order right after all earlier rows and before
+// anything else of their row, so whatever was chosen before them comes first
+// in scan order and only a lower value can replace it: their filter is `<`.
+// Rectangles follow the tree loops of their row (which may lie in later
+// columns), and the rows near a cycle are searched after all others, so an
+// equal value may still come first in scan order: their filters are `<=` and
+// consider() decides.
 struct TChoice {
   TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
 
@@ -162,15 +175,15 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, TInde
 }
 
 // Loops of a row whose loops can use tree edges only: a cell's loop is the
-// tree path from its row to its column, valued by the potentials. The kind and
-// the corners of a loop are filled in once it is chosen.
+// tree path from its row to its column, valued by the potentials.
 void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TChoice& choice)
 {
+  const int64_t u = forest.Potential[rowNode(i)];
   forEachIndex(hasLoop, [&](int j) {
-    const int64_t value = cost(i, j) - forest.RowPotential[i] - forest.ColPotential[j];
+    const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
     if (value < choice.Move.Value) {
       TLoop loop;
-      loop.Kind = mkLoop8;
+      loop.Untraced = true;
       loop.Value = value;
       loop.Rows[0] = i;
       loop.Cols[0] = j;
@@ -184,35 +197,31 @@ void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet 
 // column, since no occupied cell outside the trees lies within its reach.
 void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
 {
-  // Path nodes from either end up to the meeting node; rows even, columns odd.
-  int fromRow[2 * MaxSize + 1];
-  int fromCol[2 * MaxSize + 1];
+  // Path nodes from either end up to the meeting node.
+  int fromRow[MaxNodes];
+  int fromCol[MaxNodes];
   int rowSide = 0;
   int colSide = 0;
-  int row = loop.Rows[0];
-  int col = loop.Cols[0];
-  bool rowAtRow = true;  // whether the row side's end is a row
-  bool colAtCol = true;  // whether the column side's end is a column
-  const auto depth = [&](bool isRow, int k) { return isRow ? forest.RowDepth[k] : forest.ColDepth[k]; };
-  while (rowAtRow == colAtCol || row != col) {
-    if (depth(rowAtRow, row) >= depth(!colAtCol, col)) {
+  int row = rowNode(loop.Rows[0]);
+  int col = colNode(loop.Cols[0]);
+  while (row != col) {
+    if (forest.Depth[row] >= forest.Depth[col]) {
       fromRow[rowSide++] = row;
-      row = rowAtRow ? forest.RowParent[row] : forest.ColParent[row];
-      rowAtRow = !rowAtRow;
+      row = forest.Parent[row];
     } else {
       fromCol[colSide++] = col;
-      col = colAtCol ? forest.ColParent[col] : forest.RowParent[col];
-      colAtCol = !colAtCol;
+      col = forest.Parent[col];
     }
   }
   fromRow[rowSide++] = row;
   while (colSide > 0)
     fromRow[rowSide++] = fromCol[--colSide];
-  // fromRow is now i, c2, r2, c3, ..., rk, j.
+  // fromRow is now the nodes of i, c2, r2, c3, ..., rk, j.
   const int sides = rowSide / 2;
   loop.Kind = static_cast<TMoveKind>(sides);
+  loop.Untraced = false;
   for (int t = 1; t < sides; ++t) {
-    loop.Cols[t] = fromRow[2 * t - 1];
+    loop.Cols[t] = fromRow[2 * t - 1] - MaxSize;
     loop.Rows[t] = fromRow[2 * t];
   }
 }
@@ -246,13 +255,14 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   forEachIndex(searchRows, [&](int i) {
     TIndexSet cells = 0;
     forEachIndex(hasLoop[i], [&](int j) {
-      if (cost(i, j) - forest.RowPotential[i] - forest.ColPotential[j] - forest.OffTreeSpread <= choice.Move.Value)
+      if (cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)] - forest.OffTreeSpread <=
+          choice.Move.Value)
         cells |= indexBit(j);
     });
     if (cells != 0)
       searchRowLoops(cost, plan, i, cells, choice);
   });
-  if (choice.Move.Kind != mkRectangle && treeRow(choice.Move.Rows[0]))
+  if (choice.Move.Untraced)
     traceTreeLoop(forest, choice.Move);
   return choice.Move;
 }
@@ -271,22 +281,18 @@ struct TApplied {
 // takes amounts no valid problem has. Keeps the index up to date.
 TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
 {
-  // Plus corner t is (Rows[t], Cols[t]), minus corner t is (Rows[t], Cols[t + 1]),
-  // the last one closing the loop in column Cols[0].
-  const int sides = loop.sides();
-  TCell* plus[4];
-  TCell* minus[4];
-  for (int t = 0; t < sides; ++t) {
-    plus[t] = &model.Cells[loop.Rows[t]][loop.Cols[t]];
-    minus[t] = &model.Cells[loop.Rows[t]][loop.Cols[t + 1 < sides ? t + 1 : 0]];
+  // Corners t and t + 1 for even t: a plus corner and the minus corner after it.
+  const int count = loop.cornerCount();
+  TCorner corners[8];
+  TCell* cells[8]{};
+  for (int t = 0; t < count; ++t) {
+    corners[t] = loop.corner(t);
+    cells[t] = &model.Cells[corners[t].Row][corners[t].Col];
   }
   constexpr int64_t most = std::numeric_limits<int32_t>::max();
-  int64_t theta = most;
-  for (int t = 0; t < sides; ++t) {
-    theta = std::min<int64_t>(theta, minus[t]->Amount);
-    if (t > 0)
-      theta = std::min(theta, most - plus[t]->Amount);
-  }
+  int64_t theta = cells[1]->Amount;
+  for (int t = 2; t < count; t += 2)
+    theta = std::min({theta, most - cells[t]->Amount, int64_t{cells[t + 1]->Amount}});
   TApplied applied;
   if (theta <= 0)
     return applied;
@@ -294,17 +300,16 @@ TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
   // Only the cells that were empty (the entering cell, and the far corner of a
   // rectangle) and the minus corners that run empty change their place in the
   // index.
-  const int emptyPlus = loop.Kind == mkRectangle ? 2 : 1;
-  for (int t = 0; t < sides; ++t) {
-    plus[t]->Amount += applied.Theta;
-    minus[t]->Amount -= applied.Theta;
+  const int emptyPlus = loop.Kind == mkRectangle ? 4 : 2;
+  for (int t = 0; t < count; t += 2) {
+    cells[t]->Amount += applied.Theta;
+    cells[t + 1]->Amount -= applied.Theta;
     if (t < emptyPlus)
-      reindexCell(plan, model, loop.Rows[t], loop.Cols[t]);
-    if (minus[t]->Amount == 0) {
-      const int col = loop.Cols[t + 1 < sides ? t + 1 : 0];
-      reindexCell(plan, model, loop.Rows[t], col);
+      reindexCell(plan, model, corners[t].Row, corners[t].Col);
+    if (cells[t + 1]->Amount == 0) {
+      reindexCell(plan, model, corners[t + 1].Row, corners[t + 1].Col);
       ++applied.Emptied;
-      applied.Leaving = {loop.Rows[t], col};
+      applied.Leaving = corners[t + 1];
     }
   }
   return applied;
@@ -347,9 +352,9 @@ void recordMove(TRepeatedPasses& repeats, const TLoop& loop, int32_t theta)
 }
 
 // Bounded passes, then exact passes until no cheaper plan exists.
-template <bool Report>
-int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
+int64_t optimise(TModel& model, TPassObserver* observer)
 {
+  const bool report = observer != nullptr;
   // Nothing sets a Mark, so clearing them once keeps them 0 at the start of
   // every pass.
   clearMarks(model);
@@ -360,14 +365,14 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
   TRepeatedPasses repeats(model);
   for (;;) {
     ++IterationCount;
-    if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, Report); run.Repetitions > 0) {
+    if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, report); run.Repetitions > 0) {
       IterationCount = run.LastPass + 1;
       plan = indexPlan(model);
       forest = analysePlan(model, plan);
-      if constexpr (Report)
+      if (report)
         observer->RepeatedRun(run);
     }
-    if constexpr (Report)
+    if (report)
       observer->PassScanned(ScanPass(model, IterationCount));
     const TLoop move = chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
@@ -378,14 +383,14 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
     updateForest(forest, model, plan, move, applied);
     if (IterationCount >= TRepeatedPasses::FirstRecordedPass)
       recordMove(repeats, move, applied.Theta);
-    if constexpr (Report)
+    if (report)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }
   TMove exact;
   TExactPasses exactPasses(model);
-  while (exactPasses.applyMove(model, Report ? &exact : nullptr)) {
+  while (exactPasses.applyMove(model, report ? &exact : nullptr)) {
     ++IterationCount;
-    if constexpr (Report) {
+    if (report) {
       exact.Pass = IterationCount;
       exact.CostAfter = PlanCost(model);
       observer->MoveApplied(exact);
@@ -398,5 +403,5 @@ int64_t optimise(TModel& model, [[maybe_unused]] TPassObserver* observer)
 
 int64_t OptimisePlan(TModel& model, TPassObserver* observer)
 {
-  return observer ? optimise<true>(model, observer) : optimise<false>(model, nullptr);
+  return optimise(model, observer);
 }

@@ -79,40 +79,34 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   TPlanForest forest;
   TIndexSet rowsSeen = 0;
   TIndexSet colsSeen = 0;
-  int* rowParent = forest.RowParent;
-  int* colParent = forest.ColParent;
+  const auto reach = [&](int node, int parent, int depth, int32_t cost) {
+    forest.Parent[node] = parent;
+    forest.Depth[node] = depth;
+    forest.Potential[node] = cost - forest.Potential[parent];
+  };
   for (int root = 1; root <= model.RowCount; ++root) {
     if (rowsSeen & indexBit(root))
       continue;
     rowsSeen |= indexBit(root);
-    rowParent[root] = 0;
-    forest.RowDepth[root] = 0;
     TIndexSet rows = indexBit(root);
     for (int depth = 1; rows != 0; depth += 2) {
       TIndexSet cols = 0;
       forEachIndex(rows, [&](int r) {
-        const TIndexSet next = plan.OccupiedInRow[r] & ~indexBit(rowParent[r]);
+        const int parent = forest.Parent[rowNode(r)];
+        const TIndexSet next = plan.OccupiedInRow[r] & ~(parent == 0 ? 0 : indexBit(parent - MaxSize));
         if (next & (colsSeen | cols))
           forest.CycleRows |= indexBit(r);
         const TIndexSet fresh = next & ~(colsSeen | cols);
-        forEachIndex(fresh, [&](int c) {
-          forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
-          colParent[c] = r;
-          forest.ColDepth[c] = depth;
-        });
+        forEachIndex(fresh, [&](int c) { reach(colNode(c), rowNode(r), depth, model.Cells[r][c].Cost); });
         cols |= fresh;
       });
       colsSeen |= cols;
       rows = 0;
       forEachIndex(cols, [&](int c) {
-        const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(colParent[c]);
+        const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(forest.Parent[colNode(c)]);
         forest.CycleRows |= next & (rowsSeen | rows);
         const TIndexSet fresh = next & ~(rowsSeen | rows);
-        forEachIndex(fresh, [&](int r) {
-          forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
-          rowParent[r] = c;
-          forest.RowDepth[r] = depth + 1;
-        });
+        forEachIndex(fresh, [&](int r) { reach(rowNode(r), colNode(c), depth + 1, model.Cells[r][c].Cost); });
         rows |= fresh;
       });
       rowsSeen |= rows;
@@ -121,7 +115,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   // Tree cells have the value 0, so the sum can run over every occupied cell.
   forEachIndex(forest.CycleRows, [&](int r) {
     forEachIndex(plan.OccupiedInRow[r], [&](int c) {
-      const int64_t value = model.Cells[r][c].Cost - forest.RowPotential[r] - forest.ColPotential[c];
+      const int64_t value = forest.value(model, r, c);
       forest.OffTreeSpread += value < 0 ? -value : value;
     });
   });
@@ -166,35 +160,29 @@ TReach reachFromEveryRow(const TPlanIndex& plan)
 
 namespace {
 
-// Sets the potential, parent and depth of row or column node from its parent,
-// then does the same for everything below it, depth first.
-void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, bool isRow, int node, int parent)
+// Sets the parent, depth and potential of node from its parent, then does the
+// same for everything below it, depth first.
+void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
 {
-  struct TNode {
-    bool IsRow;
-    int Index;
+  struct TLink {
+    int Node;
     int Parent;
   };
-  TNode stack[2 * MaxSize];
+  TLink stack[MaxNodes];
   int size = 0;
-  stack[size++] = {isRow, node, parent};
+  stack[size++] = {node, parent};
   while (size > 0) {
-    const TNode at = stack[--size];
-    if (at.IsRow) {
-      const int r = at.Index;
-      const int c = at.Parent;
-      forest.RowParent[r] = c;
-      forest.RowDepth[r] = forest.ColDepth[c] + 1;
-      forest.RowPotential[r] = model.Cells[r][c].Cost - forest.ColPotential[c];
-      forEachIndex(plan.OccupiedInRow[r] & ~indexBit(c), [&](int child) { stack[size++] = {false, child, r}; });
-    } else {
-      const int c = at.Index;
-      const int r = at.Parent;
-      forest.ColParent[c] = r;
-      forest.ColDepth[c] = forest.RowDepth[r] + 1;
-      forest.ColPotential[c] = model.Cells[r][c].Cost - forest.RowPotential[r];
-      forEachIndex(plan.OccupiedInCol[c] & ~indexBit(r), [&](int child) { stack[size++] = {true, child, c}; });
-    }
+    const auto [at, up] = stack[--size];
+    const bool isRow = isRowNode(at);
+    const int row = isRow ? at : up;
+    const int col = (isRow ? up : at) - MaxSize;
+    forest.Parent[at] = up;
+    forest.Depth[at] = forest.Depth[up] + 1;
+    forest.Potential[at] = model.Cells[row][col].Cost - forest.Potential[up];
+    if (isRow)
+      forEachIndex(plan.OccupiedInRow[row] & ~indexBit(col), [&](int c) { stack[size++] = {colNode(c), at}; });
+    else
+      forEachIndex(plan.OccupiedInCol[col] & ~indexBit(row), [&](int r) { stack[size++] = {rowNode(r), at}; });
   }
 }
 
@@ -205,18 +193,15 @@ void exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex
 {
   // The end of the leaving cell further from the root heads the part that
   // the exchange cuts off.
-  const bool cutAtRow = forest.RowParent[leaving.Row] == leaving.Col && forest.RowDepth[leaving.Row] != 0;
-  const int cutDepth = cutAtRow ? forest.RowDepth[leaving.Row] : forest.ColDepth[leaving.Col];
+  const int leavingRow = rowNode(leaving.Row);
+  const int leavingCol = colNode(leaving.Col);
+  const int cut = forest.Parent[leavingRow] == leavingCol ? leavingRow : leavingCol;
   // The entering row lies in that part when its way up passes the cut.
-  bool isRow = true;
-  int node = entering.Row;
-  while ((isRow ? forest.RowDepth[node] : forest.ColDepth[node]) > cutDepth) {
-    node = isRow ? forest.RowParent[node] : forest.ColParent[node];
-    isRow = !isRow;
-  }
-  const bool rowCutOff = isRow == cutAtRow && node == (cutAtRow ? leaving.Row : leaving.Col);
-  if (rowCutOff)
-    hangBelow(forest, model, plan, true, entering.Row, entering.Col);
+  int node = rowNode(entering.Row);
+  while (forest.Depth[node] > forest.Depth[cut])
+    node = forest.Parent[node];
+  if (node == cut)
+    hangBelow(forest, model, plan, rowNode(entering.Row), colNode(entering.Col));
   else
-    hangBelow(forest, model, plan, false, entering.Col, entering.Row);
+    hangBelow(forest, model, plan, colNode(entering.Col), rowNode(entering.Row));
 }

@@ -1,23 +1,35 @@
 #pragma once
 // The occupied cells of a plan seen as a graph whose nodes are the rows and the
 // columns and whose edges are the occupied cells. A breadth-first walk spans
-// each component by a tree. Where the loops of a row can use tree edges only,
-// an empty cell (i, j) has at most one loop, the tree path between row i and
-// column j, and its value is Cost(i, j) - u[i] - v[j] for potentials u and v
-// with Cost = u + v on every tree edge.
+// each component by a tree, and the tree gives potentials by the u-v method
+// (MODI): u of a row and v of a column with Cost = u + v on every tree cell.
+// Where the loops of a row can use tree cells only, an empty cell (i, j) has
+// at most one loop, the tree path between row i and column j, and its value
+// is Cost(i, j) - u[i] - v[j].
 
 #include "solver/optimise.h"
 #include "solver/planindex.h"
 
+// One node space for rows and columns: row i is node i, column j is node
+// MaxSize + j; node 0 is no node (the parent of a root).
+constexpr int MaxNodes = 2 * MaxSize + 1;
+constexpr int rowNode(int i) { return i; }
+constexpr int colNode(int j) { return MaxSize + j; }
+constexpr bool isRowNode(int node) { return node <= MaxSize; }
+
 struct TPlanForest {
-  TIndexSet CycleRows = 0;               // rows at an end of an occupied cell outside the trees
-  int64_t OffTreeSpread = 0;             // sum of |Cost - u - v| over the occupied cells outside the trees
-  int64_t RowPotential[MaxSize + 1]{};   // u
-  int64_t ColPotential[MaxSize + 1]{};   // v
-  int RowParent[MaxSize + 1]{};          // the column a row was reached from, 0 for a root
-  int ColParent[MaxSize + 1]{};          // the row a column was reached from
-  int RowDepth[MaxSize + 1]{};           // edges from the root of the tree
-  int ColDepth[MaxSize + 1]{};
+  // Rows at an end of an occupied cell outside the trees. A row whose loops
+  // reach none of these rows uses tree cells only, so its loops are tree paths.
+  TIndexSet CycleRows = 0;
+  int64_t OffTreeSpread = 0;      // sum of |Cost - u - v| over the occupied cells outside the trees
+  int Parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
+  int Depth[MaxNodes]{};          // edges from the root of the tree
+  int64_t Potential[MaxNodes]{};  // u of a row node, v of a column node
+
+  int64_t value(const TModel& model, int i, int j) const
+  {
+    return model.Cells[i][j].Cost - Potential[rowNode(i)] - Potential[colNode(j)];
+  }
 };
 
 // Walks every component breadth first from its lowest row, giving that row
