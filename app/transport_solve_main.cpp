@@ -2,6 +2,7 @@
 // as the window: sizes, entries, the northwest-corner plan and its optimisation.
 //
 //   transport-solve [--json | --steps | --html] FILE     (FILE "-" reads standard input)
+//   transport-solve --help | --version
 //
 // Exit codes: 0 solved, 1 problem refused, 2 usage or file error (a failed
 // write of the output included). Errors go to standard error as one line, as
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "files/checkedoutput.h"
@@ -34,7 +36,26 @@ const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] DATO
                      "  DATOTEKA  datoteka zadatka (.zd); \"-\" cita standardni ulaz\n"
                      "  --json    ispisuje rjesenje kao jedan JSON objekt\n"
                      "  --steps   prikazuje svaki prolaz optimizacije\n"
-                     "  --html    ispisuje rjesenje po prolazima kao HTML dokument\n";
+                     "  --html    ispisuje rjesenje po prolazima kao HTML dokument\n"
+                     "  --help    ispisuje ovu pomoc\n"
+                     "  --version ispisuje ime i verziju programa\n";
+
+// What --help prints after the usage: the method, the output formats and the
+// exit codes.
+const char help[] = "\n"
+                    "Rjesava transportni problem iz datoteke zadatka istim koracima kao prozor\n"
+                    "programa transport: pocetno rjesenje po pravilu sjeverozapadnog ugla, zatim\n"
+                    "optimalno rjesenje.\n"
+                    "\n"
+                    "Ispis: pocetno i optimalno rjesenje red po red, broj iteracija i vrijednost\n"
+                    "funkcije cilja; s --json jedan objekt s poljima rows, columns, initial, plan,\n"
+                    "iterations i cost; s --steps jos i svaki prolaz s uglovima svog poteza; s\n"
+                    "--html cijeli postupak kao HTML dokument.\n"
+                    "\n"
+                    "Izlazni kodovi:\n"
+                    "  0  zadatak je rijesen\n"
+                    "  1  zadatak je odbijen; poruka ide na standardni izlaz za greske\n"
+                    "  2  pogresna upotreba ili greska datoteke\n";
 
 struct TOptions {
   bool json = false;
@@ -42,6 +63,20 @@ struct TOptions {
   bool html = false;
   std::string file;
 };
+
+// What --help or --version, wherever it stands, asks to print instead of a
+// solution; no value without them.
+std::optional<std::string> informationText(int argc, char** argv)
+{
+  for (int k = 1; k < argc; ++k) {
+    const std::string_view arg = argv[k];
+    if (arg == "--help")
+      return std::string(usage) + help;
+    if (arg == "--version")
+      return "transport-solve " TRANSPORT_VERSION "\n";
+  }
+  return std::nullopt;
+}
 
 // The options of the command line, or no value when they do not fit the usage.
 std::optional<TOptions> parseOptions(int argc, char** argv)
@@ -254,8 +289,9 @@ void reportError(const std::exception& error)
 
 int main(int argc, char** argv)
 {
+  const std::optional<std::string> information = informationText(argc, argv);
   const std::optional<TOptions> options = parseOptions(argc, argv);
-  if (!options) {
+  if (!information && !options) {
     std::cerr << usage;
     return exitUsage;
   }
@@ -264,6 +300,11 @@ int main(int argc, char** argv)
   std::signal(SIGXFSZ, SIG_IGN);
   TCheckedStandardOutput output;
   try {
+    if (information) {
+      std::cout << *information;
+      output.close();
+      return 0;
+    }
     const TProblemTexts texts = readProblem(options->file);
     const int code = solve(*options, texts);
     output.close();

@@ -314,15 +314,15 @@ void TForm1::setCaption(QLabel* label, const QString& caption)
 
 void TForm1::bind(QAbstractButton* button, THandler handler)
 {
-  connect(button, &QAbstractButton::clicked, this, [this, handler] { run(handler); });
+  connect(button, &QAbstractButton::clicked, this, [this, handler] { run([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm1::bind(QAction* action, THandler handler)
 {
-  connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+  connect(action, &QAction::triggered, this, [this, handler] { run([this, handler] { (this->*handler)(); }); });
 }
 
-void TForm1::run(THandler handler)
+void TForm1::run(const std::function<void()>& handler)
 {
   const auto showError = [this](const std::exception& error) {
     QMessageBox box(QMessageBox::Critical, QString(), str(ErrorBoxText(error.what())), QMessageBox::Ok, this);
@@ -331,7 +331,7 @@ void TForm1::run(THandler handler)
     execModal(box);
   };
   try {
-    (this->*handler)();
+    handler();
   } catch (const EConvertError& error) {
     showError(error);
     if (error.Field > 0)

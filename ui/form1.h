@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
 
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -45,6 +46,11 @@ public:
 
   // The problem the window works on; for inspection by tests.
   const TModel& model() const { return m_model; }
+
+  // Opens the problem file at path as "Otvori ..." does once its dialog has
+  // chosen it: the lines go into Edit1 ... Edit122, or the error box shows why
+  // the file could not be read and no field changes.
+  void openFile(const QString& path);
 
 private:
   using THandler = void (TForm1::*)();
@@ -87,11 +93,12 @@ private:
   // OpenDialog1 (form1_files.cpp).
   void Snimi1Click();
   void otvori1Click();
+  void openProblem(const QString& path);
 
   // Runs a handler; a refused number or a failed file operation stops it and
   // is shown in the standard error box, with the cursor put into the refused
   // field. The one place where the window catches errors.
-  void run(THandler handler);
+  void run(const std::function<void()>& handler);
   // Runs a modal box or dialog and returns its result. Leaves none of its
   // pop-ups (a file name's completion list) on the screen, and puts the
   // focus back into the control of the window that had it last.

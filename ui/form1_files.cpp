@@ -57,13 +57,23 @@ void TForm1::Snimi1Click()
   WriteProblemFile(path, texts);
 }
 
-// Reads the whole file chosen in OpenDialog1 and only then puts its lines into
-// Edit1 ... Edit122, so that a failed read changes no field.
 void TForm1::otvori1Click()
 {
   if (execModal(*OpenDialog1) != QDialog::Accepted)
     return;
-  const TProblemTexts texts = ReadProblemFile(OpenDialog1->selectedFiles().value(0));
+  openProblem(OpenDialog1->selectedFiles().value(0));
+}
+
+void TForm1::openFile(const QString& path)
+{
+  run([this, path] { openProblem(path); });
+}
+
+// Reads the whole file and only then puts its lines into Edit1 ... Edit122, so
+// that a failed read changes no field.
+void TForm1::openProblem(const QString& path)
+{
+  const TProblemTexts texts = ReadProblemFile(path);
   for (int k = 1; k <= ProblemLineCount; ++k)
     field(k)->setText(texts[k - 1]);
 }

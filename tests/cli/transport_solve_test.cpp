@@ -278,6 +278,27 @@ INSTANTIATE_TEST_SUITE_P(All, UsageError, testing::Values(
     Usage{"JsonAndSteps", {QStringLiteral("--json"), QStringLiteral("--steps"), QStringLiteral("a.zd")}}),
     [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
 
+TEST(Information, HelpGivesTheUsageTheFormatsAndTheExitCodes)
+{
+  const RunResult result = run({QStringLiteral("--help")});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out.rfind("Upotreba: transport-solve", 0), 0u) << result.out;
+  for (const char* part : {"--json", "--steps", "rows, columns, initial, plan", "Izlazni kodovi"})
+    EXPECT_NE(result.out.find(part), std::string::npos) << part;
+  EXPECT_EQ(result.err, "");
+}
+
+TEST(Information, VersionNamesTheProgramAndItsVersion)
+{
+  for (const QStringList& arguments : {QStringList{QStringLiteral("--version")},
+                                       QStringList{QStringLiteral("--json"), QStringLiteral("--version")}}) {
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "transport-solve " TRANSPORT_VERSION "\n");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
 TEST(FileError, ShowsTheMessageAndExits2)
 {
   QTemporaryDir dir;
