@@ -18,7 +18,7 @@ h3 { font-size: 1.05em; margin: 0 0 .5em; }
 .note, .why { font-style: italic; }
 .legend { font-size: .9em; }
 .scroll { overflow-x: auto; padding: .3em 0; }
-.grid { position: relative; z-index: 0; width: max-content; }
+.grid { position: relative; z-index: 0; width: max-content; font-size: calc(max(var(--fit, 1), .7) * 1em); }
 table.plan { border-collapse: collapse; table-layout: fixed; width: max-content; }
 table.plan td, table.plan th { height: 3em; padding: 0; border: 1px solid #000; text-align: center;
   vertical-align: middle; white-space: nowrap; position: relative; font-weight: normal; }

@@ -5,6 +5,8 @@ the walkthroughs of the examples.
 
 Usage: report_html_test.py TRANSPORT_SOLVE EXAMPLES_DIR
 """
+import glob
+import re
 import subprocess
 import sys
 import unittest
@@ -141,9 +143,9 @@ def example(name):
 
 class EveryExample(unittest.TestCase):
     def test_strict_html5_that_tidy_accepts_and_loads_nothing(self):
-        for name in ("loop6-ties", "rectangle", "exact-passes"):
-            with self.subTest(name):
-                document = report(f"{EXAMPLES}/{name}.zd")
+        for path in sorted(glob.glob(f"{EXAMPLES}/*.zd")):
+            with self.subTest(path):
+                document = report(path)
                 root = parse(document)
                 self.assertEqual(root.get("lang"), "hbs-Latn")
                 self.assertIsNone(root.find(".//script"))
@@ -225,6 +227,51 @@ class ExactPasses(unittest.TestCase):
         self.assertEqual(exact.facts()["Vrijednost funkcije cilja"], "15 + 1 · (-3) = 12")
         self.assertIsNone(report.block("prolaz-3"))
         self.assertEqual(report.results(), ["Broj iteracija : 2", "Vrijednost funkcije cilja je: 12"])
+
+
+class ManyPasses(unittest.TestCase):
+    """Forty million passes, most of them in fast-forwarded runs of a period of
+    two: each run is one block holding one period, and the plans the report
+    rebuilds for its blocks give every move the cost the previous one left."""
+
+    def test_runs_fold_and_costs_chain(self):
+        report = example("many-passes")
+        root = report.root
+        details = root.find(".//details")
+        self.assertIsNotNone(details.find(".//*[@id='prolaz-51']"))
+        self.assertIsNone(details.find(".//*[@id='prolaz-50']"))
+        runs = [element for element in root.iter("section") if element.get("class") == "run"]
+        self.assertTrue(runs)
+        in_run = {id(p) for run in runs for p in run.findall("section")}
+        cost = None
+
+        def follow(block):
+            """Checks a pass's cost arithmetic and that it starts from cost."""
+            nonlocal cost
+            if block.find("dl") is None:
+                return
+            before, theta, value, after = (int(k) for k in re.fullmatch(
+                r"(-?\d+) \+ (\d+) · \((-?\d+)\) = (-?\d+)",
+                Block(block).facts()["Vrijednost funkcije cilja"]).groups())
+            self.assertEqual(before + theta * value, after)
+            if cost is not None:
+                self.assertEqual(before, cost, block.get("id"))
+            cost = after
+
+        for element in root.iter("section"):
+            if element.get("class") == "run":
+                heading = text(element.find(".//h3"))
+                first, last, period = (int(k) for k in re.match(
+                    r"Prolazi (\d+)–(\d+): ponovljeni period od (\d+)", heading).groups())
+                passes = element.findall("section")
+                self.assertEqual([p.get("id") for p in passes], [f"prolaz-{first + k}" for k in range(period)])
+                self.assertIn(f"ponovio se {(last - first + 1) // period} put", text(element))
+                for block in passes:
+                    follow(block)
+                cost = int(text(element.find(".//strong")))
+            elif "pass" in element.get("class", "").split() and id(element) not in in_run:
+                follow(element)
+        self.assertEqual(report.results(), ["Broj iteracija : 40491017", f"Vrijednost funkcije cilja je: {cost}"])
 
 
 class Unbalanced(unittest.TestCase):
