@@ -13,7 +13,31 @@ constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 int TExactPasses::from(int a) { return a / Stride != 0 ? rowNode(a / Stride) : SlackNode; }
 int TExactPasses::to(int a) { return a % Stride != 0 ? colNode(a % Stride) : SlackNode; }
 
-TExactPasses::TExactPasses(const TModel& model) : Rows(model.RowCount), Cols(model.ColCount)
+namespace {
+
+// Whether the forest proves its balanced plan the cheapest: one tree reaches
+// every row and column from row 1, so its potentials hold for all cells, and
+// none of the cells that may take an amount has a negative value.
+bool provedCheapest(const TModel& model, const TPlanForest& forest)
+{
+  for (int i = 2; i <= model.RowCount; ++i)
+    if (forest.Parent[rowNode(i)] == 0)
+      return false;
+  for (int j = 1; j <= model.ColCount; ++j)
+    if (forest.Parent[colNode(j)] == 0)
+      return false;
+  if (forest.CycleRows != 0)
+    return false;
+  bool cheapest = true;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j)
+      cheapest &= model.Cells[i][j].Amount < 0 || forest.value(model, i, j) >= 0;
+  return cheapest;
+}
+
+}  // namespace
+
+TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Rows(model.RowCount), Cols(model.ColCount)
 {
   int64_t capacity = 0;
   int64_t demand = 0;
@@ -23,6 +47,9 @@ TExactPasses::TExactPasses(const TModel& model) : Rows(model.RowCount), Cols(mod
     demand += model.Demand[j];
   NodeCount = colNode(Cols) + 1;
   HasSlack = capacity != demand;
+  Cheapest = !HasSlack && provedCheapest(model, forest);
+  if (Cheapest)
+    return;
   std::fill(Exists, Exists + MaxArcs, false);
   std::fill(InTree, InTree + MaxArcs, false);
   for (int i = 1; i <= Rows; ++i)
@@ -214,6 +241,8 @@ void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* 
 
 bool TExactPasses::applyMove(TModel& model, TMove* move)
 {
+  if (Cheapest)
+    return false;
   for (;;) {
     bool grows = true;
     const int entering = chooseEntering(grows);

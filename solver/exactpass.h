@@ -24,8 +24,11 @@
 class TExactPasses {
 public:
   // Builds the spanning tree of the model's plan; reads Capacity and Demand
-  // for the slack.
-  explicit TExactPasses(const TModel& model);
+  // for the slack. forest is the plan forest of the same plan: when it is a
+  // single tree over every row and column of a balanced problem and no cell
+  // has a negative value by its potentials, the plan is the cheapest already
+  // and nothing is built.
+  TExactPasses(const TModel& model, const TPlanForest& forest);
 
   // Pivots until one shifts a positive amount, applies it to the model's
   // amounts and returns true; pivots that shift nothing change only the tree.
@@ -96,4 +99,5 @@ private:
   int Depth[MaxNodes];
   int64_t Potential[MaxNodes];
   int Degenerate = 0;  // pivots in a row that shifted nothing
+  bool Cheapest = false;  // known to be the cheapest plan without a tree
 };

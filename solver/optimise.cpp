@@ -387,7 +387,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }
   TMove exact;
-  TExactPasses exactPasses(model);
+  TExactPasses exactPasses(model, forest);
   while (exactPasses.applyMove(model, report ? &exact : nullptr)) {
     ++IterationCount;
     if (report) {
