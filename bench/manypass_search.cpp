@@ -7,7 +7,8 @@
 // MODE "passes" maximises the pass count, "work" the passes run one by one
 // (those outside fast-forwarded runs), "ties" the pass count of problems whose
 // first run has a move that empties several minus corners at once, "period"
-// the longest period of a run. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
+// the longest period of a run, "rounds" the pass count of problems whose
+// first run's period holds several rounds of its occupied cells. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
 // Writes the best problem found so far as a problem file, and prints its
 // figures, whenever it improves.
 #include <chrono>
@@ -28,6 +29,7 @@ namespace {
 
 struct TFigures {
   bool TieInRun = false;
+  bool SeveralRounds = false;
   int64_t LongestPeriod = 0;
   int64_t Passes = 0;
   int64_t OneByOne = 0;  // passes not inside a fast-forwarded run
@@ -43,22 +45,39 @@ public:
   void MoveApplied(const TMove& move) override
   {
     ++OneByOne;
-    if (Runs == 0)
+    if (Runs == 0) {
+      Occupied.push_back(occupied());
       replay(move);
+    }
   }
   void RepeatedRun(const TRepeatedRun& run) override
   {
     LongestPeriod = std::max(LongestPeriod, int64_t(run.Moves.size()));
-    if (Runs++ == 0)
+    if (Runs++ == 0) {
+      // Occupied[k] holds the cells before pass k + 1, up to the run.
+      const size_t period = run.Moves.size();
+      for (size_t d = 1; d < period && d <= Occupied.size(); ++d)
+        SeveralRounds |= period % d == 0 && occupied() == Occupied[Occupied.size() - d];
       for (const TMove& move : run.Moves)
         TieInRun |= replay(move) > 1;
+    }
   }
   int64_t OneByOne = 0;
   int64_t Runs = 0;
   int64_t LongestPeriod = 0;
   bool TieInRun = false;
+  bool SeveralRounds = false;  // the first run's period holds several rounds of its occupied cells
 
 private:
+  std::vector<uint64_t> occupied() const
+  {
+    std::vector<uint64_t> cells(MaxSize + 1);
+    for (int i = 1; i <= MaxSize; ++i)
+      for (int j = 1; j <= MaxSize; ++j)
+        cells[i] |= uint64_t{Plan.Cells[i][j].Amount > 0} << j;
+    return cells;
+  }
+  std::vector<std::vector<uint64_t>> Occupied;
   int replay(const TMove& move)
   {
     int emptied = 0;
@@ -82,6 +101,7 @@ TFigures measure(const TModel& problem)
   figures.OneByOne = counter.OneByOne + 1;
   figures.Runs = counter.Runs;
   figures.TieInRun = counter.TieInRun;
+  figures.SeveralRounds = counter.SeveralRounds;
   figures.LongestPeriod = counter.LongestPeriod;
   double best = 1e18;
   for (int k = 0; k < 3; ++k) {
@@ -140,6 +160,7 @@ public:
     case 1: return double(f.OneByOne);
     case 2: return double(f.Passes) + (f.TieInRun ? 1e12 : 0);
     case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
+    case 4: return double(f.Passes) + (f.SeveralRounds ? 1e12 : 0);
     default: return double(f.Passes);
     }
   }
@@ -175,7 +196,7 @@ private:
     amounts[to] += static_cast<int32_t>(amount);
   }
 
-  int Mode;  // 0 passes, 1 work, 2 ties, 3 period
+  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds
   int64_t Capacity;
   int64_t Demand;
   std::mt19937_64 Random;
@@ -202,8 +223,8 @@ void writeProblem(const TModel& model, const std::string& path)
 
 void report(const TFigures& f)
 {
-  std::printf("longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n",
-              static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Passes),
+  std::printf("rounds %d longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n",
+              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Passes),
               static_cast<long long>(f.OneByOne), static_cast<long long>(f.Runs), f.Microseconds);
   std::fflush(stdout);
 }
@@ -213,11 +234,11 @@ void report(const TFigures& f)
 int main(int argc, char** argv)
 {
   if (argc != 6 && argc != 7) {
-    std::cerr << "usage: transport-manypass-search passes|work|ties|period TOTAL STEPS SEED OUT.zd [DEMAND]\n";
+    std::cerr << "usage: transport-manypass-search passes|work|ties|period|rounds TOTAL STEPS SEED OUT.zd [DEMAND]\n";
     return 2;
   }
   const std::string name = argv[1];
-  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : 0;
+  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : name == "rounds" ? 4 : 0;
   const int64_t capacity = std::atoll(argv[2]);
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));

@@ -53,26 +53,35 @@ TRepeatedPasses::~TRepeatedPasses() = default;
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves)
 {
-  TRepeatedRun run;
   if (pass < FirstRecordedPass)
-    return run;
-  if (const int period = periodBefore(plan, pass)) {
-    if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2) {
-      run.FirstPass = pass;
-      run.Repetitions = periods;
-      run.LastPass = pass + periods * period - 1;
-      if (wantMoves)
-        run.Moves = periodMoves(model, pass, period);
-      applyPeriods(model, pass, period, periods);
-      if (wantMoves)
-        run.CostAfter = PlanCost(model);
-      // The plan after the run has the occupied cells it had before it.
-      FirstPass = 0;
-      record(model, plan, run.LastPass + 1);
-      return run;
-    }
-  }
+    return {};
+  const int shortest = periodBefore(plan, pass);
+  // The amounts may repeat only after several rounds of the occupied cells
+  // (two cells that take turns at deciding the amount shifted, for one).
+  const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
+  for (int period = shortest; period > 0 && period <= longest && sameOccupied(plan, pass - period);
+       period += shortest)
+    if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2)
+      return skipPeriods(model, plan, pass, period, periods, wantMoves);
   record(model, plan, pass);
+  return {};
+}
+
+TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period,
+                                          int64_t periods, bool wantMoves)
+{
+  TRepeatedRun run;
+  run.FirstPass = pass;
+  run.Repetitions = periods;
+  run.LastPass = pass + periods * period - 1;
+  if (wantMoves)
+    run.Moves = periodMoves(model, pass, period);
+  applyPeriods(model, pass, period, periods);
+  if (wantMoves)
+    run.CostAfter = PlanCost(model);
+  // The plan after the run has the occupied cells it had before it.
+  FirstPass = 0;
+  record(model, plan, run.LastPass + 1);
   return run;
 }
 
@@ -89,20 +98,25 @@ void TRepeatedPasses::afterMove(TMoveKind kind, const TCorner* corners, int corn
   entry.Theta = theta;
 }
 
-// The period p when the occupied cells before pass are those before pass - p
-// and the history holds every pass between; 0 otherwise.
+// The shortest period p: the occupied cells before pass are those before
+// pass - p, and the history holds every pass between; 0 when there is none.
 int TRepeatedPasses::periodBefore(const TPlanIndex& plan, int64_t pass) const
 {
   if (FirstPass == 0 || LastPass != pass - 1)
     return 0;
   const int64_t seen = LastSeen[occupiedHash(plan, RowCount) % LastSeenSize];
-  if (seen < FirstPass || seen >= pass)
+  if (seen < FirstPass || seen >= pass || !sameOccupied(plan, seen))
     return 0;
-  const TPass& earlier = History[seen % HistorySize];
+  return static_cast<int>(pass - seen);
+}
+
+bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t pass) const
+{
+  const TPass& earlier = History[pass % HistorySize];
   for (int i = 1; i <= RowCount; ++i)
     if (earlier.Occupied[i] != plan.OccupiedInRow[i])
-      return 0;
-  return static_cast<int>(pass - seen);
+      return false;
+  return true;
 }
 
 // How many whole periods from pass on repeat the recorded period before it

@@ -28,6 +28,9 @@ public:
   // The longest period that is found.
   static constexpr int MaxPeriod = 512;
   static constexpr int HistorySize = MaxPeriod + 1;
+  // A period is looked for among the first this many multiples of the
+  // shortest repetition of the occupied cells.
+  static constexpr int MostRounds = 8;
 
   explicit TRepeatedPasses(const TModel& model);
   ~TRepeatedPasses();
@@ -48,7 +51,10 @@ private:
   struct TPass;
 
   int periodBefore(const TPlanIndex& plan, int64_t pass) const;
+  bool sameOccupied(const TPlanIndex& plan, int64_t pass) const;
   int64_t exactPeriods(const TModel& model, int64_t pass, int period) const;
+  TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period, int64_t periods,
+                           bool wantMoves);
   void applyPeriods(TModel& model, int64_t pass, int period, int64_t periods) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
   void record(const TModel& model, const TPlanIndex& plan, int64_t pass);
