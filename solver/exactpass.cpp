@@ -115,15 +115,28 @@ void TExactPasses::buildTree()
             attach(next, at, a);
         });
       }
-      // A bridge: the first arc from a node reached to one not reached.
+      // A bridge: of the lowest node not reached that an arc joins to the
+      // tree, the arc that gives it the potential keeping all its arcs to
+      // the tree from a negative reduced cost, if any can (a node is the head
+      // of all its arcs or the tail of all of them). Then a node without
+      // flow of its own enters without a pivot.
       int bridge = NoArc;
-      for (int r = 0; bridge == NoArc && r <= Rows; ++r)
-        for (int c = r == 0 ? 1 : 0; c <= Cols; ++c)
-          if (const int a = r * Stride + c;
-              Exists[a] && reached[r == 0 ? SlackNode : rowNode(r)] != reached[c == 0 ? SlackNode : colNode(c)]) {
+      int node = 0;
+      for (node = firstNode; bridge == NoArc && node < NodeCount; ++node) {
+        if (reached[node] || (node > Rows && node <= MaxSize))
+          continue;
+        int64_t best = 0;
+        forEachArcAt(node, [&](int a, int other) {
+          if (!Exists[a] || !reached[other])
+            return;
+          const bool head = node == to(a);
+          const int64_t potential = head ? Potential[other] + Cost[a] : Potential[other] - Cost[a];
+          if (bridge == NoArc || (head ? potential < best : potential > best)) {
             bridge = a;
-            break;
+            best = potential;
           }
+        });
+      }
       if (bridge == NoArc)
         break;
       if (reached[from(bridge)])
