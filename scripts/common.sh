@@ -23,13 +23,17 @@ ensure_packages() {
 # Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif;
 # qt6-translations-l10n holds Qt's Croatian texts for the dialogs and boxes.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n)
+# What scripts/package needs beyond the build packages.
+PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils shared-mime-info)
 # Beside the test libraries: the report's renderers and checkers (tidy,
 # html5lib, Chromium, poppler-utils), and for the desktop test a virtual
 # display, a window manager, xdotool to drive the window and xwininfo and
-# xprop (x11-utils) to measure it; ImageMagick photographs for both.
+# xprop (x11-utils) to measure it; ImageMagick photographs for both; the
+# checkers of the manual pages and the desktop files.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev
                tidy python3-html5lib chromium poppler-utils imagemagick
-               xvfb openbox x11-utils xdotool)
+               xvfb openbox x11-utils xdotool
+               scdoc man-db appstream desktop-file-utils shared-mime-info)
 
 # Configures and builds one preset of CMakePresets.json.
 build_preset() {
