@@ -127,18 +127,27 @@ private:
       return c == 0 ? "<td class=\"head\"></td>" : header("col", columnHeader(c));
     if (c == 0)
       return header("row", rowHeader(r));
-    if (r == grid.demandRow())
-      return c == grid.capacityCol() ? "<td class=\"total\">" + (grid.Balanced ? IntToStr(grid.Total) : "") + "</td>"
-             : c == grid.slackCol()  ? "<td class=\"total\"></td>"
-                                     : "<td class=\"total\">" + IntToStr(model.Demand[c]) + "</td>";
-    if (c == grid.capacityCol())
-      return r == grid.slackRow() ? "<td class=\"total\"></td>"
-                                  : "<td class=\"total\">" + IntToStr(model.Capacity[r]) + "</td>";
+    if (r == grid.demandRow() || c == grid.capacityCol())
+      return totalCell(r, c);
     if (r == grid.slackRow())
       return slackCell(r, c, {0, c}, model.Demand[c] - colSum(model, c));
     if (c == grid.slackCol())
       return slackCell(r, c, {r, 0}, model.Capacity[r] - rowSum(model, r));
     return planCell(r, c);
+  }
+
+  // The demands and the capacities, and in their corner the total of both
+  // when they agree.
+  std::string totalCell(int r, int c) const
+  {
+    std::string text;
+    if (r == grid.demandRow() && c == grid.capacityCol())
+      text = grid.Balanced ? IntToStr(grid.Total) : "";
+    else if (r == grid.demandRow() && c != grid.slackCol())
+      text = IntToStr(model.Demand[c]);
+    else if (c == grid.capacityCol() && r != grid.slackRow())
+      text = IntToStr(model.Capacity[r]);
+    return "<td class=\"total\">" + text + "</td>";
   }
 
   static std::string header(const char* scope, const std::string& text)
