@@ -154,7 +154,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet
 // row of column j.
 void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet cells, TChoice& choice)
 {
-  if (plan.OccupiedInRow[i] == 0)
+  if (cells == 0 || plan.OccupiedInRow[i] == 0)
     return;
   const int l = std::countr_zero(plan.OccupiedInRow[i]);
   TLoop rectangle;
