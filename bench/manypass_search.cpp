@@ -10,7 +10,8 @@
 // the longest period of a run, "rounds" the pass count of problems whose
 // first run's period holds several rounds of its occupied cells. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
 // Writes the best problem found so far as a problem file, and prints its
-// figures, whenever it improves.
+// figures, whenever it improves. With SEARCH_START naming a problem file
+// (the format written here), the climb starts from that problem.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -160,7 +161,7 @@ public:
     case 1: return double(f.OneByOne);
     case 2: return double(f.Passes) + (f.TieInRun ? 1e12 : 0);
     case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
-    case 4: return double(f.Passes) + (f.SeveralRounds ? 1e12 : 0);
+    case 4: return f.SeveralRounds ? 1e12 - double(f.Passes) : double(f.Passes);
     default: return double(f.Passes);
     }
   }
@@ -201,6 +202,29 @@ private:
   int64_t Demand;
   std::mt19937_64 Random;
 };
+
+// Reads a problem file of plain numbers, one field a line, as writeProblem
+// writes it.
+TModel readProblem(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::vector<int64_t> fields(InputFieldCount + 1);
+  for (int k = 1; k <= InputFieldCount; ++k)
+    in >> fields[k];
+  if (!in)
+    throw std::runtime_error("cannot read " + path);
+  TModel model;
+  model.ColCount = static_cast<int32_t>(fields[ColumnsField]);
+  model.RowCount = static_cast<int32_t>(fields[RowsField]);
+  for (int i = 1; i <= MaxSize; ++i) {
+    for (int j = 1; j <= MaxSize; ++j)
+      model.Cells[i][j].Cost = static_cast<int32_t>(fields[CostField(i, j)]);
+    model.Capacity[i] = static_cast<int32_t>(fields[CapacityField(i)]);
+  }
+  for (int j = 1; j <= MaxSize; ++j)
+    model.Demand[j] = static_cast<int32_t>(fields[DemandField(j)]);
+  return model;
+}
 
 void writeProblem(const TModel& model, const std::string& path)
 {
@@ -243,7 +267,8 @@ int main(int argc, char** argv)
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));
   const int64_t steps = std::atoll(argv[3]);
-  TModel best = search.randomProblem();
+  const char* start = std::getenv("SEARCH_START");
+  TModel best = start ? readProblem(start) : search.randomProblem();
   TFigures bestFigures = measure(best);
   TModel current = best;
   TFigures currentFigures = bestFigures;

@@ -1,6 +1,7 @@
 // Fast-forwarded runs of repeated passes against the literal passes one by
 // one: the same moves, pass by pass, on problems whose runs have periods of 2
-// and longer, ties among the minus corners, and unbalanced totals.
+// and longer, periods of several rounds of the occupied cells, ties among the
+// minus corners, and unbalanced totals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,21 +42,42 @@ struct RepeatedCase {
 
 #include "repeated_cases.inc"
 
-// How many minus corners held the amount shifted, for every move replayed on
-// the initial plan.
-std::vector<int> emptiedByEveryMove(TModel model, const std::vector<TMove>& moves)
+// What replaying the moves on the initial plan shows: for every move, how
+// many minus corners held the amount shifted, and the occupied cells before it.
+struct Replay {
+  std::vector<int> Emptied;
+  std::vector<std::vector<bool>> Occupied;
+};
+
+Replay replay(TModel model, const std::vector<TMove>& moves)
 {
-  std::vector<int> emptied;
+  Replay seen;
   for (const TMove& move : moves) {
+    std::vector<bool> occupied;
+    for (int i = 1; i <= model.RowCount; ++i)
+      for (int j = 1; j <= model.ColCount; ++j)
+        occupied.push_back(model.Cells[i][j].Amount > 0);
+    seen.Occupied.push_back(occupied);
     int count = 0;
     for (int t = 0; t < move.CornerCount; ++t) {
       int32_t& amount = model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount;
       amount += t % 2 == 0 ? move.Theta : -move.Theta;
       count += t % 2 == 1 && amount == 0;
     }
-    emptied.push_back(count);
+    seen.Emptied.push_back(count);
   }
-  return emptied;
+  return seen;
+}
+
+// Whether the occupied cells come round more than once in a period of the run.
+bool severalRounds(const TRepeatedRun& run, const Replay& seen)
+{
+  const int64_t period = int64_t(run.Moves.size());
+  const int64_t first = run.FirstPass - 1;
+  for (int64_t d = 1; d < period && d <= first; ++d)
+    if (period % d == 0 && seen.Occupied[first] == seen.Occupied[first - d])
+      return true;
+  return false;
 }
 
 class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
@@ -102,9 +124,10 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
 }
 
 // The table as a whole covers what the fast-forward must get right.
-TEST(RepeatedPassesCases, CoverLongPeriodsTiesAndUnbalancedProblems)
+TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
 {
   size_t longestPeriod = 0;
+  bool roundsInPeriod = false;
   bool tieInRun = false;
   bool unbalancedRun = false;
   for (const RepeatedCase& c : repeatedCases) {
@@ -114,11 +137,12 @@ TEST(RepeatedPassesCases, CoverLongPeriodsTiesAndUnbalancedProblems)
     const TModel initial = model;
     TMoveLog log;
     OptimisePlan(model, &log);
-    const std::vector<int> emptied = emptiedByEveryMove(initial, log.Moves);
+    const Replay seen = replay(initial, log.Moves);
     for (const TRepeatedRun& run : log.Runs) {
       longestPeriod = std::max(longestPeriod, run.Moves.size());
+      roundsInPeriod |= severalRounds(run, seen);
       for (int64_t pass = run.FirstPass; pass <= run.LastPass; ++pass)
-        tieInRun |= emptied[pass - 1] > 1;
+        tieInRun |= seen.Emptied[pass - 1] > 1;
     }
     int64_t capacity = 0;
     int64_t demand = 0;
@@ -129,6 +153,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsTiesAndUnbalancedProblems)
     unbalancedRun |= capacity != demand && !log.Runs.empty();
   }
   EXPECT_GT(longestPeriod, 2u);
+  EXPECT_TRUE(roundsInPeriod);
   EXPECT_TRUE(tieInRun);
   EXPECT_TRUE(unbalancedRun);
 }
