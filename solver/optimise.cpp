@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "solver/exactpass.h"
 #include "solver/passscan.h"
@@ -341,6 +342,22 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
   return move;
 }
 
+// The move of an earlier pass with the same occupied cells, which the scan
+// would choose again, when the fast-forward's history holds one.
+std::optional<TLoop> knownLoop(const TRepeatedPasses& repeats)
+{
+  TLoop loop;
+  TCorner corners[8];
+  int count = 0;
+  if (!repeats.knownMove(loop.Kind, corners, count, loop.Value))
+    return std::nullopt;
+  for (int t = 0; t < count / 2; ++t) {
+    loop.Rows[t] = corners[2 * t].Row;
+    loop.Cols[t] = corners[2 * t].Col;
+  }
+  return loop;
+}
+
 // Records an applied move for the fast-forward, corners in loop order.
 void recordMove(TRepeatedPasses& repeats, const TLoop& loop, int32_t theta)
 {
@@ -362,30 +379,43 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TPlanIndex plan = indexPlan(model);
   const TCosts cost(model);
   TPlanForest forest = analysePlan(model, plan);
+  bool forestStale = false;
   TRepeatedPasses repeats(model);
   for (;;) {
     ++IterationCount;
     if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, report); run.Repetitions > 0) {
       IterationCount = run.LastPass + 1;
       plan = indexPlan(model);
-      forest = analysePlan(model, plan);
+      forestStale = true;
       if (report)
         observer->RepeatedRun(run);
     }
     if (report)
       observer->PassScanned(ScanPass(model, IterationCount));
-    const TLoop move = chooseMove(model, cost, plan, forest);
+    // A move known from an earlier pass needs no scan, and so no forest: the
+    // forest is built afresh once a scan needs it again.
+    const std::optional<TLoop> known = knownLoop(repeats);
+    if (!known && forestStale) {
+      forest = analysePlan(model, plan);
+      forestStale = false;
+    }
+    const TLoop move = known ? *known : chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;
     const TApplied applied = applyMove(model, plan, move);
     if (applied.Theta == 0)
       break;
-    updateForest(forest, model, plan, move, applied);
+    if (known)
+      forestStale = true;
+    else
+      updateForest(forest, model, plan, move, applied);
     if (IterationCount >= TRepeatedPasses::FirstRecordedPass)
       recordMove(repeats, move, applied.Theta);
     if (report)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }
+  if (forestStale)
+    forest = analysePlan(model, plan);
   TMove exact;
   TExactPasses exactPasses(model, forest);
   while (exactPasses.applyMove(model, report ? &exact : nullptr)) {

@@ -53,18 +53,36 @@ TRepeatedPasses::~TRepeatedPasses() = default;
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves)
 {
+  KnownPass = 0;
   if (pass < FirstRecordedPass)
     return {};
   const int shortest = periodBefore(plan, pass);
-  // The amounts may repeat only after several rounds of the occupied cells
-  // (two cells that take turns at deciding the amount shifted, for one).
-  const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
-  for (int period = shortest; period > 0 && period <= longest && sameOccupied(plan, pass - period);
-       period += shortest)
-    if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2)
-      return skipPeriods(model, plan, pass, period, periods, wantMoves);
+  if (shortest > 0 && pass >= NextTry) {
+    // The amounts may repeat only after several rounds of the occupied cells
+    // (two cells that take turns at deciding the amount shifted, for one).
+    const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
+    for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest)
+      if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2)
+        return skipPeriods(model, plan, pass, period, periods, wantMoves);
+    // The same rounds are tried again one round later, not at every pass.
+    NextTry = pass + shortest;
+  }
+  if (shortest > 0)
+    KnownPass = pass - shortest;
   record(model, plan, pass);
   return {};
+}
+
+bool TRepeatedPasses::knownMove(TMoveKind& kind, TCorner* corners, int& cornerCount, int64_t& value) const
+{
+  if (KnownPass == 0)
+    return false;
+  const TPass& known = History[KnownPass % HistorySize];
+  kind = known.Kind;
+  std::copy(known.Corners, known.Corners + known.CornerCount, corners);
+  cornerCount = known.CornerCount;
+  value = known.Value;
+  return true;
 }
 
 TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period,
@@ -136,19 +154,11 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
         drifting[driftCount++] = {i, j};
     }
   int64_t bound = Unbounded;
-  for (int64_t k = start; k < pass && bound > 0; ++k) {
+  // The minus corners that ran empty still hold theta exactly, the others
+  // more; the plus corners can still take theta. Checked first, since a cell
+  // that takes turns at deciding theta fails here at once.
+  for (int64_t k = start; k < pass; ++k) {
     const TPass& before = History[k % HistorySize];
-    // Every drifting cell stays occupied, and within the 32-bit range.
-    for (int d = 0; d < driftCount; ++d) {
-      const auto [i, j] = drifting[d];
-      const int64_t a = before.Amount[i][j];
-      if (a <= 0)
-        return 0;
-      keepAtLeast(bound, a, drift[i][j], 1);
-      keepAtLeast(bound, Most - a, -drift[i][j], 0);
-    }
-    // The minus corners that ran empty still hold theta exactly, the others
-    // more; the plus corners can still take theta.
     for (int t = 1; t < before.CornerCount; ++t) {
       const auto [i, j] = before.Corners[t];
       const int64_t a = before.Amount[i][j];
@@ -160,6 +170,18 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
       } else {
         keepAtLeast(bound, Most - a, -drift[i][j], before.Theta);
       }
+    }
+  }
+  // Every drifting cell stays occupied, and within the 32-bit range.
+  for (int64_t k = start; k < pass && bound > 0; ++k) {
+    const TPass& before = History[k % HistorySize];
+    for (int d = 0; d < driftCount; ++d) {
+      const auto [i, j] = drifting[d];
+      const int64_t a = before.Amount[i][j];
+      if (a <= 0)
+        return 0;
+      keepAtLeast(bound, a, drift[i][j], 1);
+      keepAtLeast(bound, Most - a, -drift[i][j], 0);
     }
   }
   return bound;

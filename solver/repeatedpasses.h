@@ -43,6 +43,12 @@ public:
   // returns a run with Repetitions 0. Fills run.Moves only when wantMoves.
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves);
 
+  // The move of the latest recorded pass that began with the occupied cells
+  // of the pass begun by the last beforePass. A bounded pass's move depends
+  // only on which cells are occupied, so it is this pass's move too. Fills
+  // the arguments (corners in loop order) and returns true when there is one.
+  bool knownMove(TMoveKind& kind, TCorner* corners, int& cornerCount, int64_t& value) const;
+
   // Records the move that the pass begun by the last beforePass applied:
   // corners in loop order (plus and minus alternating, entering cell first).
   void afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta);
@@ -63,6 +69,8 @@ private:
   int ColCount;
   int64_t FirstPass = 0;  // the first pass the history holds; 0 while it holds none
   int64_t LastPass = 0;   // the last one
+  int64_t KnownPass = 0;  // an earlier pass with the occupied cells of the pass begun, or 0
+  int64_t NextTry = 0;    // the first pass at which a fast-forward is tried again
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
   std::vector<int64_t> LastSeen;     // by hash of the occupied cells: the last pass with them
 };
