@@ -8,7 +8,9 @@
 // (those outside fast-forwarded runs), "ties" the pass count of problems whose
 // first run has a move that empties several minus corners at once, "period"
 // the longest period of a run, "rounds" the pass count of problems whose
-// first run's period holds several rounds of its occupied cells. TOTAL is the total capacity, DEMAND the total demand (TOTAL when not given).
+// first run's period holds several rounds of its occupied cells (and then
+// the fewest passes), "time" the time of the solution. TOTAL is the total
+// capacity, DEMAND the total demand (TOTAL when not given).
 // Writes the best problem found so far as a problem file, and prints its
 // figures, whenever it improves. With SEARCH_START naming a problem file
 // (the format written here), the climb starts from that problem.
@@ -162,6 +164,7 @@ public:
     case 2: return double(f.Passes) + (f.TieInRun ? 1e12 : 0);
     case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
     case 4: return f.SeveralRounds ? 1e12 - double(f.Passes) : double(f.Passes);
+    case 5: return f.Microseconds;
     default: return double(f.Passes);
     }
   }
@@ -197,7 +200,7 @@ private:
     amounts[to] += static_cast<int32_t>(amount);
   }
 
-  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds
+  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds, 5 time
   int64_t Capacity;
   int64_t Demand;
   std::mt19937_64 Random;
@@ -258,11 +261,11 @@ void report(const TFigures& f)
 int main(int argc, char** argv)
 {
   if (argc != 6 && argc != 7) {
-    std::cerr << "usage: transport-manypass-search passes|work|ties|period|rounds TOTAL STEPS SEED OUT.zd [DEMAND]\n";
+    std::cerr << "usage: transport-manypass-search passes|work|ties|period|rounds|time TOTAL STEPS SEED OUT.zd [DEMAND]\n";
     return 2;
   }
   const std::string name = argv[1];
-  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : name == "rounds" ? 4 : 0;
+  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : name == "rounds" ? 4 : name == "time" ? 5 : 0;
   const int64_t capacity = std::atoll(argv[2]);
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));
