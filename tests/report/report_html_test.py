@@ -154,6 +154,11 @@ class EveryExample(unittest.TestCase):
                 tidy = subprocess.run(["tidy", "-q", "-e", "-"], input=document, capture_output=True)
                 self.assertEqual(tidy.returncode, 0, tidy.stderr.decode())
 
+    def test_one_output_format_at_a_time(self):
+        for other in ("--json", "--steps"):
+            run = subprocess.run([SOLVE, "--html", other, f"{EXAMPLES}/loop6-ties.zd"], capture_output=True)
+            self.assertEqual((run.returncode, run.stdout), (2, b""), other)
+
     def test_standard_input(self):
         with open(f"{EXAMPLES}/loop6-ties.zd", "rb") as file:
             self.assertEqual(report("-", file.read()), report(f"{EXAMPLES}/loop6-ties.zd"))
