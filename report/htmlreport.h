@@ -49,7 +49,6 @@ private:
   std::ostream& out;
   TModel plan;  // the plan as the reported moves leave it
   std::optional<TPassScan> pending;
-  bool exactSeen = false;
   bool folded = false;
 };
 
