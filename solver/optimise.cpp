@@ -97,8 +97,20 @@ struct TChoice {
 // cell (i, j) depends on j only where a loop closes in column j and where a
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
-void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet emptyCols, TChoice& choice)
+void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
+                    int64_t lowest, TChoice& choice)
 {
+  // A loop's value is its cell's value by the potentials plus what the cells
+  // outside the trees on it add, each its own value or its negative. Along a
+  // path to row r those cells have added partial + u[i] - u[r] so far, and
+  // the rest can take away at most OffTreeSpread less the size of that, so
+  // no loop on the path can reach the choice when even the lowest value of
+  // a cell (lowest) with that added stays above it.
+  const int64_t u = forest.Potential[rowNode(i)];
+  const auto hopeless = [&](int64_t partial, int r) {
+    const int64_t added = partial + u - forest.Potential[rowNode(r)];
+    return lowest - forest.OffTreeSpread + 2 * std::max<int64_t>(added, 0) > choice.Move.Value;
+  };
   TLoop path;
   path.Rows[0] = i;
   const auto offer = [&](int j, TMoveKind kind, int64_t value) {
@@ -115,6 +127,8 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet
     forEachIndex(plan.OccupiedInCol[c2] & ~indexBit(i), [&](int r2) {
       path.Rows[1] = r2;
       const int64_t atR2 = toC2 + cost(r2, c2);
+      if (hopeless(atR2, r2))
+        return;
       forEachIndex(plan.OccupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
         const int64_t toC3 = atR2 - cost(r2, c3);
         if (emptyCols & indexBit(c3))
@@ -124,6 +138,8 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet
         forEachIndex(plan.OccupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
           path.Rows[2] = r3;
           const int64_t atR3 = toC3 + cost(r3, c3);
+          if (hopeless(atR3, r3))
+            return;
           TIndexSet cols4 = plan.OccupiedInRow[r3] & ~indexBit(c3);
           if (r3 == i)
             cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
@@ -139,6 +155,8 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet
             forEachIndex(rows4, [&](int r4) {
               path.Rows[3] = r4;
               const int64_t atR4 = toC4 + cost(r4, c4);
+              if (hopeless(atR4, r4))
+                return;
               forEachIndex(plan.OccupiedInRow[r4] & closing, [&](int j) {
                 offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j));
               });
@@ -255,13 +273,16 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // still reach the choice are searched for.
   forEachIndex(searchRows, [&](int i) {
     TIndexSet cells = 0;
+    int64_t lowest = std::numeric_limits<int64_t>::max();
     forEachIndex(hasLoop[i], [&](int j) {
-      if (cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)] - forest.OffTreeSpread <=
-          choice.Move.Value)
+      const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
+      if (value - forest.OffTreeSpread <= choice.Move.Value) {
         cells |= indexBit(j);
+        lowest = std::min(lowest, value);
+      }
     });
     if (cells != 0)
-      searchRowLoops(cost, plan, i, cells, choice);
+      searchRowLoops(cost, plan, forest, i, cells, lowest, choice);
   });
   if (choice.Move.Untraced)
     traceTreeLoop(forest, choice.Move);
