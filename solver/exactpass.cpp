@@ -184,6 +184,10 @@ void TExactPasses::hangBelow(int node, int parent, int a)
 int TExactPasses::chooseEntering(bool& grows) const
 {
   const bool first = firstRule();
+  int64_t toPotential[Stride];  // of the head of the arcs in each column of ids
+  toPotential[0] = Potential[SlackNode];
+  for (int c = 1; c <= Cols; ++c)
+    toPotential[c] = Potential[colNode(c)];
   int best = NoArc;
   int64_t steepest = 0;
   for (int r = HasSlack ? 0 : 1; r <= Rows; ++r) {
@@ -192,7 +196,7 @@ int TExactPasses::chooseEntering(bool& grows) const
       const int a = r * Stride + c;
       if (!Exists[a] || InTree[a])
         continue;
-      const int64_t reduced = Cost[a] + fromPotential - Potential[c == 0 ? SlackNode : colNode(c)];
+      const int64_t reduced = Cost[a] + fromPotential - toPotential[c];
       // An arc without flow can only grow; one with flow (an occupied cell
       // outside the tree) can also shrink.
       const int64_t fall = Flow[a] > 0 ? -std::abs(reduced) : std::min<int64_t>(reduced, 0);
