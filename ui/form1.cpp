@@ -586,6 +586,6 @@ void TForm1::Oprogramu1Click()
                   QMessageBox::Ok, this);
   // Qt centres a box on its parent window; this one stands in the middle of
   // the screen. Its frame is taken to be the window's until it is known.
-  KeepCentredOnScreen(&box, windowHandle()->frameMargins());
+  KeepCentredOnScreen(&box, windowHandle() ? windowHandle()->frameMargins() : QMargins());
   execModal(box);
 }

@@ -38,10 +38,14 @@ void typeAndPressEnter(QLineEdit* name, const QString& path)
 {
   QTest::keyClicks(name, path);
   const QString file = path.section('/', -1);
-  const bool listed = QTest::qWaitFor([&] {
-    const QAbstractItemView* list = name->completer()->popup();
-    return list->isVisible() && list->model()->rowCount() > 0 && list->model()->index(0, 0).data() == file;
-  });
+  // The folders on the way are listed by a thread of the dialog's, slowly
+  // under the sanitizers on a busy machine.
+  const bool listed = QTest::qWaitFor(
+      [&] {
+        const QAbstractItemView* list = name->completer()->popup();
+        return list->isVisible() && list->model()->rowCount() > 0 && list->model()->index(0, 0).data() == file;
+      },
+      20000);
   if (!listed)
     ADD_FAILURE() << "the completion list did not show " << file.toStdString();
   QTest::keyClick(name, Qt::Key_Return);

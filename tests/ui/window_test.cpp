@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -498,7 +499,8 @@ bool popupShown()
 
 TEST_F(WindowTest, OpenByTypingTheNameLeavesNoPopupToEatTheNextClick)
 {
-  QTemporaryDir folder;
+  // Beside the test, where the folders on the way have few entries to list.
+  QTemporaryDir folder(QDir::current().filePath("typed-XXXXXX"));
   const QString path = folder.filePath("three.zd");
   writeBytes(path, "3\r\n3\r\n");
   const TCommandResult shown = window.command("otvori1", {{TFileAnswer::Type, path}});
