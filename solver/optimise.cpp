@@ -363,20 +363,32 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
   return move;
 }
 
-// The move of an earlier pass with the same occupied cells, which the scan
-// would choose again, when the fast-forward's history holds one.
-std::optional<TLoop> knownLoop(const TRepeatedPasses& repeats)
+// The move of an earlier plan with the same occupied cells, which the scan
+// would choose again, when one is known.
+std::optional<TLoop> knownLoop(const TKnownMoves& known, const TPlanIndex& plan)
 {
-  TLoop loop;
-  TCorner corners[8];
-  int count = 0;
-  if (!repeats.knownMove(loop.Kind, corners, count, loop.Value))
+  const TKnownMoves::TKnownMove* move = known.find(plan);
+  if (!move)
     return std::nullopt;
-  for (int t = 0; t < count / 2; ++t) {
-    loop.Rows[t] = corners[2 * t].Row;
-    loop.Cols[t] = corners[2 * t].Col;
+  TLoop loop;
+  loop.Kind = move->Kind;
+  loop.Value = move->Value;
+  for (int t = 0; t < move->CornerCount / 2; ++t) {
+    loop.Rows[t] = move->Corners[2 * t].Row;
+    loop.Cols[t] = move->Corners[2 * t].Col;
   }
   return loop;
+}
+
+TKnownMoves::TKnownMove knownMoveOf(const TLoop& loop)
+{
+  TKnownMoves::TKnownMove move;
+  move.Kind = loop.Kind;
+  move.CornerCount = loop.cornerCount();
+  for (int t = 0; t < move.CornerCount; ++t)
+    move.Corners[t] = loop.corner(t);
+  move.Value = loop.Value;
+  return move;
 }
 
 // Records an applied move for the fast-forward, corners in loop order.
@@ -402,6 +414,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TPlanForest forest = analysePlan(model, plan);
   bool forestStale = false;
   TRepeatedPasses repeats(model);
+  TKnownMoves knownMoves(model);
   for (;;) {
     ++IterationCount;
     if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, report); run.Repetitions > 0) {
@@ -413,9 +426,10 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     }
     if (report)
       observer->PassScanned(ScanPass(model, IterationCount));
-    // A move known from an earlier pass needs no scan, and so no forest: the
+    // A move known from an earlier plan needs no scan, and so no forest: the
     // forest is built afresh once a scan needs it again.
-    const std::optional<TLoop> known = knownLoop(repeats);
+    const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
+    const std::optional<TLoop> known = recorded ? knownLoop(knownMoves, plan) : std::nullopt;
     if (!known && forestStale) {
       forest = analysePlan(model, plan);
       forestStale = false;
@@ -423,6 +437,8 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     const TLoop move = known ? *known : chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;
+    if (recorded && !known)
+      knownMoves.remember(plan, knownMoveOf(move));
     const TApplied applied = applyMove(model, plan, move);
     if (applied.Theta == 0)
       break;
@@ -430,7 +446,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       forestStale = true;
     else
       updateForest(forest, model, plan, move, applied);
-    if (IterationCount >= TRepeatedPasses::FirstRecordedPass)
+    if (recorded)
       recordMove(repeats, move, applied.Theta);
     if (report)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));

@@ -7,7 +7,11 @@ namespace {
 
 constexpr int64_t Most = std::numeric_limits<int32_t>::max();
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
-constexpr int LastSeenSize = 4 * TRepeatedPasses::HistorySize;
+// The last passes seen with the occupied cells of one hash, newest first. A
+// bucket keeps several, so that occupied cells that share a hash and take
+// turns do not push each other out.
+constexpr int BucketCount = 1024;
+constexpr int BucketWays = 4;
 
 struct TCellIndex {
   int Row;
@@ -16,10 +20,14 @@ struct TCellIndex {
 
 }  // namespace
 
-// One recorded pass: the plan before it and the move it applied.
+struct TRepeatedPasses::TBucket {
+  int64_t Passes[BucketWays]{};
+};
+
+// One recorded pass: the occupied cells before it and the move it applied.
+// The amounts before it follow from the plan now and the moves after it.
 struct TRepeatedPasses::TPass {
   TIndexSet Occupied[MaxSize + 1];
-  int32_t Amount[MaxSize + 1][MaxSize + 1];
   TMoveKind Kind;
   TCorner Corners[8];
   int CornerCount;
@@ -29,12 +37,29 @@ struct TRepeatedPasses::TPass {
 
 namespace {
 
+uint64_t mix(uint64_t x)
+{
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+  return x ^ (x >> 31);
+}
+
 uint64_t occupiedHash(const TPlanIndex& plan, int rowCount)
 {
   uint64_t hash = 0;
   for (int i = 1; i <= rowCount; ++i)
-    hash = (hash ^ plan.OccupiedInRow[i]) * 0x9E3779B97F4A7C15u;
-  return hash >> 32;
+    hash = mix(hash + plan.OccupiedInRow[i] + 0x9E3779B97F4A7C15u);
+  return hash;
+}
+
+int bucketOf(const TPlanIndex& plan, int rowCount)
+{
+  return static_cast<int>(occupiedHash(plan, rowCount) % BucketCount);
+}
+
+bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
+{
+  return std::equal(a + 1, a + rowCount + 1, b + 1);
 }
 
 // Lowers bound to the most periods n for which a + n * drift stays at least
@@ -53,7 +78,6 @@ TRepeatedPasses::~TRepeatedPasses() = default;
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves)
 {
-  KnownPass = 0;
   if (pass < FirstRecordedPass)
     return {};
   const int shortest = periodBefore(plan, pass);
@@ -61,32 +85,21 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     // The amounts may repeat only after several rounds of the occupied cells
     // (two cells that take turns at deciding the amount shifted, for one).
     const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
-    for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest)
-      if (const int64_t periods = exactPeriods(model, pass, period); periods >= 2)
-        return skipPeriods(model, plan, pass, period, periods, wantMoves);
+    TDrift drift{};
+    for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest) {
+      addDrift(pass - period, pass - period + shortest, drift);
+      if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
+        return skipPeriods(model, plan, pass, period, periods, drift, wantMoves);
+    }
     // The same rounds are tried again one round later, not at every pass.
     NextTry = pass + shortest;
   }
-  if (shortest > 0)
-    KnownPass = pass - shortest;
-  record(model, plan, pass);
+  record(plan, pass);
   return {};
 }
 
-bool TRepeatedPasses::knownMove(TMoveKind& kind, TCorner* corners, int& cornerCount, int64_t& value) const
-{
-  if (KnownPass == 0)
-    return false;
-  const TPass& known = History[KnownPass % HistorySize];
-  kind = known.Kind;
-  std::copy(known.Corners, known.Corners + known.CornerCount, corners);
-  cornerCount = known.CornerCount;
-  value = known.Value;
-  return true;
-}
-
 TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period,
-                                          int64_t periods, bool wantMoves)
+                                          int64_t periods, const TDrift& drift, bool wantMoves)
 {
   TRepeatedRun run;
   run.FirstPass = pass;
@@ -94,12 +107,12 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   run.LastPass = pass + periods * period - 1;
   if (wantMoves)
     run.Moves = periodMoves(model, pass, period);
-  applyPeriods(model, pass, period, periods);
+  applyPeriods(model, periods, drift);
   if (wantMoves)
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
   FirstPass = 0;
-  record(model, plan, run.LastPass + 1);
+  record(plan, run.LastPass + 1);
   return run;
 }
 
@@ -122,62 +135,68 @@ int TRepeatedPasses::periodBefore(const TPlanIndex& plan, int64_t pass) const
 {
   if (FirstPass == 0 || LastPass != pass - 1)
     return 0;
-  const int64_t seen = LastSeen[occupiedHash(plan, RowCount) % LastSeenSize];
-  if (seen < FirstPass || seen >= pass || !sameOccupied(plan, seen))
-    return 0;
-  return static_cast<int>(pass - seen);
+  const TBucket& bucket = LastSeen[bucketOf(plan, RowCount)];
+  for (const int64_t seen : bucket.Passes)
+    if (seen >= FirstPass && seen < pass && sameOccupied(plan, seen))
+      return static_cast<int>(pass - seen);
+  return 0;
 }
 
 bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t pass) const
 {
-  const TPass& earlier = History[pass % HistorySize];
-  for (int i = 1; i <= RowCount; ++i)
-    if (earlier.Occupied[i] != plan.OccupiedInRow[i])
-      return false;
-  return true;
+  return sameRows(History[pass % HistorySize].Occupied, plan.OccupiedInRow, RowCount);
+}
+
+// Adds the moves of passes from .. to - 1 to every cell's drift.
+void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
+{
+  for (int64_t k = from; k < to; ++k) {
+    const TPass& move = History[k % HistorySize];
+    for (int t = 0; t < move.CornerCount; ++t)
+      drift[move.Corners[t].Row][move.Corners[t].Col] += t % 2 == 0 ? move.Theta : -move.Theta;
+  }
 }
 
 // How many whole periods from pass on repeat the recorded period before it
-// exactly. Period n >= 1 meets the amounts of the recorded one moved by n
-// times the drift of one period; every condition below is linear in n.
-int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int period) const
+// exactly, given the drift of that period (the sum of its moves). Period
+// n >= 1 meets the amounts of the recorded one moved by n times the drift;
+// every condition below is linear in n.
+int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const
 {
-  const int64_t start = pass - period;
-  const TPass& first = History[start % HistorySize];
-  int64_t drift[MaxSize + 1][MaxSize + 1]{};
   TCellIndex drifting[MaxSize * MaxSize];
   int driftCount = 0;
+  int64_t amount[MaxSize + 1][MaxSize + 1];
   for (int i = 1; i <= RowCount; ++i)
     for (int j = 1; j <= ColCount; ++j) {
-      drift[i][j] = int64_t{model.Cells[i][j].Amount} - first.Amount[i][j];
+      amount[i][j] = model.Cells[i][j].Amount;
       if (drift[i][j] != 0)
         drifting[driftCount++] = {i, j};
     }
   int64_t bound = Unbounded;
-  // The minus corners that ran empty still hold theta exactly, the others
-  // more; the plus corners can still take theta. Checked first, since a cell
-  // that takes turns at deciding theta fails here at once.
-  for (int64_t k = start; k < pass; ++k) {
-    const TPass& before = History[k % HistorySize];
-    for (int t = 1; t < before.CornerCount; ++t) {
-      const auto [i, j] = before.Corners[t];
-      const int64_t a = before.Amount[i][j];
+  // The passes of the period from the last back to the first, each with the
+  // amounts before it: the plan now less the moves from it on.
+  for (int64_t k = pass - 1; k >= pass - period && bound > 0; --k) {
+    const TPass& move = History[k % HistorySize];
+    for (int t = 0; t < move.CornerCount; ++t)
+      amount[move.Corners[t].Row][move.Corners[t].Col] -= t % 2 == 0 ? move.Theta : -move.Theta;
+    // The minus corners that ran empty still hold theta exactly, the others
+    // more; the plus corners can still take theta.
+    for (int t = 1; t < move.CornerCount; ++t) {
+      const auto [i, j] = move.Corners[t];
+      const int64_t a = amount[i][j];
       if (t % 2 == 1) {
-        if (a == before.Theta && drift[i][j] != 0)
+        if (a == move.Theta && drift[i][j] != 0)
           return 0;
-        if (a > before.Theta)
-          keepAtLeast(bound, a, drift[i][j], before.Theta + 1);
+        if (a > move.Theta)
+          keepAtLeast(bound, a, drift[i][j], move.Theta + 1);
       } else {
-        keepAtLeast(bound, Most - a, -drift[i][j], before.Theta);
+        keepAtLeast(bound, Most - a, -drift[i][j], move.Theta);
       }
     }
-  }
-  // Every drifting cell stays occupied, and within the 32-bit range.
-  for (int64_t k = start; k < pass && bound > 0; ++k) {
-    const TPass& before = History[k % HistorySize];
+    // Every drifting cell stays occupied, and within the 32-bit range.
     for (int d = 0; d < driftCount; ++d) {
       const auto [i, j] = drifting[d];
-      const int64_t a = before.Amount[i][j];
+      const int64_t a = amount[i][j];
       if (a <= 0)
         return 0;
       keepAtLeast(bound, a, drift[i][j], 1);
@@ -187,14 +206,11 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
   return bound;
 }
 
-void TRepeatedPasses::applyPeriods(TModel& model, int64_t pass, int period, int64_t periods) const
+void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
 {
-  const TPass& first = History[(pass - period) % HistorySize];
   for (int i = 1; i <= RowCount; ++i)
-    for (int j = 1; j <= ColCount; ++j) {
-      TCell& cell = model.Cells[i][j];
-      cell.Amount = static_cast<int32_t>(cell.Amount + periods * (int64_t{cell.Amount} - first.Amount[i][j]));
-    }
+    for (int j = 1; j <= ColCount; ++j)
+      model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift[i][j]);
 }
 
 // The moves of the first period of a run that starts at pass, with the cost
@@ -218,11 +234,11 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
   return moves;
 }
 
-void TRepeatedPasses::record(const TModel& model, const TPlanIndex& plan, int64_t pass)
+void TRepeatedPasses::record(const TPlanIndex& plan, int64_t pass)
 {
   if (!History) {
     History = std::make_unique_for_overwrite<TPass[]>(HistorySize);
-    LastSeen.assign(LastSeenSize, 0);
+    LastSeen.assign(BucketCount, TBucket{});
   }
   if (FirstPass == 0 || LastPass != pass - 1)
     FirstPass = pass;
@@ -230,9 +246,29 @@ void TRepeatedPasses::record(const TModel& model, const TPlanIndex& plan, int64_
   LastPass = pass;
   TPass& entry = History[pass % HistorySize];
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, entry.Occupied);
-  for (int i = 1; i <= RowCount; ++i)
-    for (int j = 1; j <= ColCount; ++j)
-      entry.Amount[i][j] = model.Cells[i][j].Amount;
   entry.CornerCount = 0;
-  LastSeen[occupiedHash(plan, RowCount) % LastSeenSize] = pass;
+  int64_t (&passes)[BucketWays] = LastSeen[bucketOf(plan, RowCount)].Passes;
+  std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
+  passes[0] = pass;
+}
+
+const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan) const
+{
+  if (Entries.empty())
+    return nullptr;
+  const int first = bucketOf(plan, RowCount) * BucketWays;
+  for (int w = first; w < first + BucketWays; ++w)
+    if (Entries[w].Move.CornerCount > 0 && sameRows(Entries[w].Occupied, plan.OccupiedInRow, RowCount))
+      return &Entries[w].Move;
+  return nullptr;
+}
+
+void TKnownMoves::remember(const TPlanIndex& plan, const TKnownMove& move)
+{
+  if (Entries.empty())
+    Entries.resize(BucketCount * BucketWays);
+  const auto first = Entries.begin() + bucketOf(plan, RowCount) * BucketWays;
+  std::move_backward(first, first + BucketWays - 1, first + BucketWays);
+  std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, first->Occupied);
+  first->Move = move;
 }

@@ -26,7 +26,7 @@ public:
   // passes gains nothing from a fast-forward.
   static constexpr int64_t FirstRecordedPass = 64;
   // The longest period that is found.
-  static constexpr int MaxPeriod = 512;
+  static constexpr int MaxPeriod = 511;
   static constexpr int HistorySize = MaxPeriod + 1;
   // A period is looked for among the first this many multiples of the
   // shortest repetition of the occupied cells.
@@ -43,34 +43,59 @@ public:
   // returns a run with Repetitions 0. Fills run.Moves only when wantMoves.
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves);
 
-  // The move of the latest recorded pass that began with the occupied cells
-  // of the pass begun by the last beforePass. A bounded pass's move depends
-  // only on which cells are occupied, so it is this pass's move too. Fills
-  // the arguments (corners in loop order) and returns true when there is one.
-  bool knownMove(TMoveKind& kind, TCorner* corners, int& cornerCount, int64_t& value) const;
-
   // Records the move that the pass begun by the last beforePass applied:
   // corners in loop order (plus and minus alternating, entering cell first).
   void afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta);
 
 private:
   struct TPass;
+  struct TBucket;
 
   int periodBefore(const TPlanIndex& plan, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t pass) const;
-  int64_t exactPeriods(const TModel& model, int64_t pass, int period) const;
+  using TDrift = int64_t[MaxSize + 1][MaxSize + 1];
+  void addDrift(int64_t from, int64_t to, TDrift& drift) const;
+  int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period, int64_t periods,
-                           bool wantMoves);
-  void applyPeriods(TModel& model, int64_t pass, int period, int64_t periods) const;
+                           const TDrift& drift, bool wantMoves);
+  void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
-  void record(const TModel& model, const TPlanIndex& plan, int64_t pass);
+  void record(const TPlanIndex& plan, int64_t pass);
 
   int RowCount;
   int ColCount;
   int64_t FirstPass = 0;  // the first pass the history holds; 0 while it holds none
   int64_t LastPass = 0;   // the last one
-  int64_t KnownPass = 0;  // an earlier pass with the occupied cells of the pass begun, or 0
   int64_t NextTry = 0;    // the first pass at which a fast-forward is tried again
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
-  std::vector<int64_t> LastSeen;     // by hash of the occupied cells: the last pass with them
+  std::vector<TBucket> LastSeen;     // by hash of the occupied cells: the last passes with them
+};
+
+// The moves that scans chose, by the occupied cells of the plan they were
+// chosen on. A bounded pass's move depends only on which cells are occupied,
+// so a plan with the occupied cells of an earlier one takes that plan's move
+// without a scan. Keeps the most recent moves of each hash bucket.
+class TKnownMoves {
+public:
+  struct TKnownMove {
+    TMoveKind Kind = mkRectangle;
+    TCorner Corners[8];  // in loop order, the entering cell first
+    int CornerCount = 0;
+    int64_t Value = 0;
+  };
+
+  explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
+
+  // The move chosen on a plan with the occupied cells of plan, or nullptr.
+  const TKnownMove* find(const TPlanIndex& plan) const;
+  void remember(const TPlanIndex& plan, const TKnownMove& move);
+
+private:
+  struct TEntry {
+    TIndexSet Occupied[MaxSize + 1]{};
+    TKnownMove Move;  // CornerCount 0 while the entry is unused
+  };
+
+  int RowCount;
+  std::vector<TEntry> Entries;  // bucket b in Entries[b * Ways .. b * Ways + Ways - 1], newest first
 };
