@@ -172,7 +172,9 @@ void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan,
   int size = 0;
   stack[size++] = {node, parent};
   while (size > 0) {
-    const auto [at, up] = stack[--size];
+    const TLink link = stack[--size];
+    const int at = link.Node;  // plain names, which the lambdas below can capture
+    const int up = link.Parent;
     const bool isRow = isRowNode(at);
     const int row = isRow ? at : up;
     const int col = (isRow ? up : at) - MaxSize;
