@@ -5,7 +5,9 @@
 // every loop is a path of the spanning trees, so one set operation per row
 // tells which cells have a loop and potentials give their values; only the
 // chosen loop is traced. Rows near a cycle run the depth-first loop search,
-// once for the whole row. Ties go to the first move in scan order either way.
+// once for the whole row, after all other rows and only for the cells whose
+// bound by the potentials can still reach the move chosen so far. Ties go to
+// the first move in scan order either way.
 #include "solver/optimise.h"
 
 #include <algorithm>
@@ -93,7 +95,8 @@ struct TChoice {
   }
 };
 
-// The loops of the empty cells of row i. The depth-first search of a single
+// The loops of the empty cells emptyCols of row i, lowest the least value of
+// one of them by the potentials. The depth-first search of a single
 // cell (i, j) depends on j only where a loop closes in column j and where a
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
