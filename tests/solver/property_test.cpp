@@ -26,7 +26,8 @@ public:
     TProblem p;
     const int rows = draw(1, MaxSize);
     const int cols = draw(1, MaxSize);
-    const int quantity = number % 5 == 0 ? 3 : 40;  // small quantities give ties and degenerate plans
+    // Small quantities give ties and degenerate plans, large ones wide amounts.
+    const int quantity = number % 5 == 0 ? 3 : number % 5 == 1 ? 100000 : 40;
     p.Capacities.resize(rows);
     p.Demands.resize(cols);
     for (int32_t& c : p.Capacities)
@@ -194,6 +195,8 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
       const TPassScan& scan = log.Scans[s];
       SCOPED_TRACE(testing::Message() << "pass " << scan.Pass);
       const TLowest lowest = lowestOf(model, scan);
+      while (m < log.Moves.size() && log.Moves[m].Pass < scan.Pass)
+        ++m;  // the moves of a repeated run, whose passes are not scanned
       if (m == log.Moves.size() || log.Moves[m].Pass != scan.Pass) {
         ASSERT_EQ(lowest.Value, 0);
         ASSERT_EQ(s + 1, log.Scans.size());
