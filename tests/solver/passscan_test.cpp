@@ -24,18 +24,15 @@ struct ScanCase {
 
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
-const TProblem loop6Ties{{{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}};
-
 const ScanCase scanCases[] = {
-    {"Loop6TiesPass1", loop6Ties, {{3, 0, 0}, {3, 2, 0}, {0, 3, 2}},
+    {"Loop6TiesPass1", LoopOfSixExample().Problem, LoopOfSixExample().Initial,
      {{1, 2, -8, true}, {1, 3, -9, true}, {2, 3, -9, true}, {3, 1, 8, true}}},
     // After the move the plan is degenerate: most cells have no loop.
-    {"Loop6TiesPass2", loop6Ties, {{1, 0, 2}, {5, 0, 0}, {0, 5, 0}},
+    {"Loop6TiesPass2", LoopOfSixExample().Problem, LoopOfSixExample().Plan,
      {{1, 2, 0}, {2, 2, 8}, {2, 3, 0, true}, {3, 1, 0}, {3, 3, 1}}},
-    {"RectangleMove", {{{2, 7, 2}, {6, 8, 7}}, {9, 7}, {9, 4, 3}}, {{9, 0, 0}, {0, 4, 3}},
-     {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
-    {"RectanglesOfTheLowestColumnOnly", {{{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}},
-     {{2, 1, 0, 0}, {0, 0, 1, 1}}, {{1, 3, 9}, {1, 4, 5}, {2, 1, 9}, {2, 2, 1}}},
+    {"RectangleMove", RectangleExample().Problem, RectangleExample().Initial, {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
+    {"RectanglesOfTheLowestColumnOnly", ExactPassExample().Problem, ExactPassExample().Initial,
+     {{1, 3, 9}, {1, 4, 5}, {2, 1, 9}, {2, 2, 1}}},
     {"OneRowHasNoMove", {{{1, 2, 3}}, {5}, {2, 0, 3}}, {{2, 0, 3}}, {{1, 2, std::nullopt}}},
     // The occupied cells hold a cycle, so (1, 3) has two loops, -5 through
     // column 1 and then -8 through column 2.
