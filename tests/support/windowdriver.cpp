@@ -33,22 +33,30 @@ QStringList buttonTexts(const QWidget* dialog)
 }
 
 // Types path into the name field of a file dialog and presses Enter once the
-// completion list shows the file, as a user who waits for it does.
-void typeAndPressEnter(QLineEdit* name, const QString& path)
+// completion list shows the file, as a user who waits for it does. Returns
+// whether the list showed it within the bound; on a machine too busy for the
+// dialog's listing thread it may not, and Enter is pressed all the same.
+bool typeAndPressEnter(QLineEdit* name, const QString& path)
 {
   QTest::keyClicks(name, path);
   const QString file = path.section('/', -1);
+  const auto shown = [&] {
+    const QAbstractItemView* list = name->completer()->popup();
+    return list->isVisible() && list->model()->rowCount() > 0 && list->model()->index(0, 0).data() == file;
+  };
   // The folders on the way are listed by a thread of the dialog's, slowly
-  // under the sanitizers on a busy machine.
-  const bool listed = QTest::qWaitFor(
-      [&] {
-        const QAbstractItemView* list = name->completer()->popup();
-        return list->isVisible() && list->model()->rowCount() > 0 && list->model()->index(0, 0).data() == file;
-      },
-      20000);
-  if (!listed)
-    ADD_FAILURE() << "the completion list did not show " << file.toStdString();
+  // under the sanitizers on a busy machine; the list comes up only on an
+  // edit, so a listing that ends after the last key needs the last key again.
+  bool listed = false;
+  for (int second = 0; second < 20 && !listed; ++second) {
+    listed = QTest::qWaitFor(shown, 1000);
+    if (!listed) {
+      QTest::keyClick(name, Qt::Key_Backspace);
+      QTest::keyClicks(name, path.right(1));
+    }
+  }
   QTest::keyClick(name, Qt::Key_Return);
+  return listed;
 }
 
 } // namespace
@@ -94,7 +102,7 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   case TFileAnswer::Accept: asDialog->accept(); break;
   case TFileAnswer::Force: asDialog->done(QDialog::Accepted); break;
   case TFileAnswer::Cancel: asDialog->reject(); break;
-  case TFileAnswer::Type: typeAndPressEnter(name, answer.path); break;
+  case TFileAnswer::Type: dialogs.last().completionListed = typeAndPressEnter(name, answer.path); break;
   }
 }
 

@@ -52,6 +52,8 @@ struct TShownDialog {
   QStringList nameFilters;
   QFileDialog::FileMode fileMode;
   QFileDialog::Options options;
+  // Answered by typing: whether the completion list showed the file in time.
+  bool completionListed = false;
 };
 
 // While alive, answers every message box with OK (or closes it when it has

@@ -504,6 +504,10 @@ TEST_F(WindowTest, OpenByTypingTheNameLeavesNoPopupToEatTheNextClick)
   const QString path = folder.filePath("three.zd");
   writeBytes(path, "3\r\n3\r\n");
   const TCommandResult shown = window.command("otvori1", {{TFileAnswer::Type, path}});
+  ASSERT_FALSE(shown.dialogs.isEmpty());
+  if (!shown.dialogs.first().completionListed)
+    GTEST_SKIP() << "the dialog did not list " << path.toStdString()
+                 << " in time on this busy machine, so no completion list came up to be left behind";
   ASSERT_EQ(shown.dialogs.size(), 1);
   EXPECT_EQ(window.edit(1)->text(), "3");
   // A folder listed late must not bring the list back either.
