@@ -80,8 +80,11 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
 {
   if (pass < FirstRecordedPass)
     return {};
-  const int shortest = periodBefore(plan, pass);
-  if (shortest > 0 && pass >= NextTry) {
+  const int bucket = bucketOf(plan, RowCount);
+  const int shortest = periodBefore(plan, bucket, pass);
+  if (shortest == 0)
+    TryGap = 1;  // new occupied cells: whatever repeats next is tried at once
+  else if (pass >= NextTry) {
     // The amounts may repeat only after several rounds of the occupied cells
     // (two cells that take turns at deciding the amount shifted, for one).
     const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
@@ -91,10 +94,12 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
       if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
         return skipPeriods(model, plan, pass, period, periods, drift, wantMoves);
     }
-    // The same rounds are tried again one round later, not at every pass.
-    NextTry = pass + shortest;
+    // Passes that repeat their occupied cells but not their amounts (a cell
+    // that drifts decides theta) are tried again ever more rounds later.
+    NextTry = pass + int64_t{shortest} * TryGap;
+    TryGap = std::min(2 * TryGap, MostTryGap);
   }
-  record(plan, pass);
+  record(plan, bucket, pass);
   return {};
 }
 
@@ -112,7 +117,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
   FirstPass = 0;
-  record(plan, run.LastPass + 1);
+  record(plan, bucketOf(plan, RowCount), run.LastPass + 1);
   return run;
 }
 
@@ -131,12 +136,11 @@ void TRepeatedPasses::afterMove(TMoveKind kind, const TCorner* corners, int corn
 
 // The shortest period p: the occupied cells before pass are those before
 // pass - p, and the history holds every pass between; 0 when there is none.
-int TRepeatedPasses::periodBefore(const TPlanIndex& plan, int64_t pass) const
+int TRepeatedPasses::periodBefore(const TPlanIndex& plan, int bucket, int64_t pass) const
 {
   if (FirstPass == 0 || LastPass != pass - 1)
     return 0;
-  const TBucket& bucket = LastSeen[bucketOf(plan, RowCount)];
-  for (const int64_t seen : bucket.Passes)
+  for (const int64_t seen : LastSeen[bucket].Passes)
     if (seen >= FirstPass && seen < pass && sameOccupied(plan, seen))
       return static_cast<int>(pass - seen);
   return 0;
@@ -234,7 +238,7 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
   return moves;
 }
 
-void TRepeatedPasses::record(const TPlanIndex& plan, int64_t pass)
+void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
 {
   if (!History) {
     History = std::make_unique_for_overwrite<TPass[]>(HistorySize);
@@ -247,7 +251,7 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int64_t pass)
   TPass& entry = History[pass % HistorySize];
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, entry.Occupied);
   entry.CornerCount = 0;
-  int64_t (&passes)[BucketWays] = LastSeen[bucketOf(plan, RowCount)].Passes;
+  int64_t (&passes)[BucketWays] = LastSeen[bucket].Passes;
   std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
   passes[0] = pass;
 }

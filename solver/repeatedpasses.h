@@ -31,6 +31,8 @@ public:
   // A period is looked for among the first this many multiples of the
   // shortest repetition of the occupied cells.
   static constexpr int MostRounds = 8;
+  // The most rounds between two tries at a fast-forward that failed.
+  static constexpr int MostTryGap = 64;
 
   explicit TRepeatedPasses(const TModel& model);
   ~TRepeatedPasses();
@@ -51,7 +53,8 @@ private:
   struct TPass;
   struct TBucket;
 
-  int periodBefore(const TPlanIndex& plan, int64_t pass) const;
+  // bucket: that of the plan's occupied cells in LastSeen.
+  int periodBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t pass) const;
   using TDrift = int64_t[MaxSize + 1][MaxSize + 1];
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
@@ -60,13 +63,14 @@ private:
                            const TDrift& drift, bool wantMoves);
   void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
-  void record(const TPlanIndex& plan, int64_t pass);
+  void record(const TPlanIndex& plan, int bucket, int64_t pass);
 
   int RowCount;
   int ColCount;
   int64_t FirstPass = 0;  // the first pass the history holds; 0 while it holds none
   int64_t LastPass = 0;   // the last one
   int64_t NextTry = 0;    // the first pass at which a fast-forward is tried again
+  int TryGap = 1;         // the rounds until the next try after a failed one
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
   std::vector<TBucket> LastSeen;     // by hash of the occupied cells: the last passes with them
 };
