@@ -171,6 +171,18 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   EXPECT_EQ(typedSolution, expected);
 }
 
+// Forty million passes, opened and solved through the window as a user would:
+// "Optimalno rjesenje" answers at once with the count of the passes one by one.
+TEST(SaveOpenTest, ManyPassesProblemIsSolvedAtOnce)
+{
+  TWindowDriver window;
+  ASSERT_TRUE(window.open(QStringLiteral(EXAMPLES_DIR "/many-passes.zd")).boxes.isEmpty());
+  window.click(1);
+  solve(window);
+  EXPECT_EQ(window.label(28)->text(), "40491017");
+  EXPECT_EQ(window.label(30)->text(), "-1256585065077");
+}
+
 // ---- Open: line rules ---------------------------------------------------------
 
 struct TOpenCase {
