@@ -44,12 +44,8 @@ private:
 // ceiling each, until both totals match or no entry can take more.
 void balance(TModel& model, int32_t ceiling)
 {
-  int64_t capacity = 0;
-  int64_t demand = 0;
-  for (int i = 1; i <= model.RowCount; ++i)
-    capacity += model.Capacity[i];
-  for (int j = 1; j <= model.ColCount; ++j)
-    demand += model.Demand[j];
+  const int64_t capacity = TotalCapacity(model);
+  const int64_t demand = TotalDemand(model);
   int32_t* smaller = capacity < demand ? model.Capacity : model.Demand;
   const int count = capacity < demand ? model.RowCount : model.ColCount;
   int64_t gap = capacity < demand ? demand - capacity : capacity - demand;

@@ -8,6 +8,7 @@
 // then the costs row by row, the capacities and the demands; missing bytes
 // read as 0.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,8 +76,6 @@ TModel problemOf(TBytes& bytes, bool& smallAmounts)
 void checkFeasible(const TModel& model)
 {
   int64_t shipped = 0;
-  int64_t capacity = 0;
-  int64_t demand = 0;
   for (int i = 1; i <= model.RowCount; ++i) {
     int64_t row = 0;
     for (int j = 1; j <= model.ColCount; ++j) {
@@ -85,16 +84,14 @@ void checkFeasible(const TModel& model)
     }
     check(row <= model.Capacity[i]);
     shipped += row;
-    capacity += model.Capacity[i];
   }
   for (int j = 1; j <= model.ColCount; ++j) {
     int64_t col = 0;
     for (int i = 1; i <= model.RowCount; ++i)
       col += model.Cells[i][j].Amount;
     check(col <= model.Demand[j]);
-    demand += model.Demand[j];
   }
-  check(shipped == std::min(capacity, demand));
+  check(shipped == std::min(TotalCapacity(model), TotalDemand(model)));
 }
 
 bool sameMove(const TMove& a, const TMove& b)

@@ -66,12 +66,8 @@ std::string moveFacts(const TMove& move, int64_t costBefore)
 
 std::string balanceNote(const TModel& model)
 {
-  int64_t capacity = 0;
-  int64_t demand = 0;
-  for (int i = 1; i <= model.RowCount; ++i)
-    capacity += model.Capacity[i];
-  for (int j = 1; j <= model.ColCount; ++j)
-    demand += model.Demand[j];
+  const int64_t capacity = TotalCapacity(model);
+  const int64_t demand = TotalDemand(model);
   if (capacity > demand)
     return "Zadatak je otvoren: ukupni kapacitet (" + IntToStr(capacity) + ") veći je od ukupnih potreba (" +
            IntToStr(demand) + "): količina " + IntToStr(capacity - demand) +

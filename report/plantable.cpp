@@ -42,12 +42,8 @@ class TGrid {
 public:
   TGrid(const TModel& model, bool costsOnly) : model(model)
   {
-    int64_t capacity = 0;
-    int64_t demand = 0;
-    for (int i = 1; i <= model.RowCount; ++i)
-      capacity += model.Capacity[i];
-    for (int j = 1; j <= model.ColCount; ++j)
-      demand += model.Demand[j];
+    const int64_t capacity = TotalCapacity(model);
+    const int64_t demand = TotalDemand(model);
     SlackCol = !costsOnly && capacity > demand;
     SlackRow = !costsOnly && demand > capacity;
     Balanced = capacity == demand;

@@ -15,3 +15,19 @@ int64_t PlanCost(const TModel& model)
       sum += int64_t{model.Cells[i][j].Cost} * model.Cells[i][j].Amount;
   return sum;
 }
+
+int64_t TotalCapacity(const TModel& model)
+{
+  int64_t total = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    total += model.Capacity[i];
+  return total;
+}
+
+int64_t TotalDemand(const TModel& model)
+{
+  int64_t total = 0;
+  for (int j = 1; j <= model.ColCount; ++j)
+    total += model.Demand[j];
+  return total;
+}

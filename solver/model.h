@@ -26,6 +26,11 @@ struct TModel {
 // RowCount, ColCount, Capacity and Demand stay as they are.
 void ClearCells(TModel& model);
 
+// The totals of the capacities and of the demands of the problem area, in 64
+// bits.
+int64_t TotalCapacity(const TModel& model);
+int64_t TotalDemand(const TModel& model);
+
 // The value of the objective function: the sum of Cost * Amount over the
 // problem area, computed exactly in 64 bits. 0 when either count is below 1.
 int64_t PlanCost(const TModel& model);
