@@ -10,7 +10,7 @@ constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 // The last passes seen with the occupied cells of one hash, newest first. A
 // bucket keeps several, so that occupied cells that share a hash and take
 // turns do not push each other out.
-constexpr int BucketCount = 1024;
+constexpr int BucketCount = 256;
 constexpr int BucketWays = 4;
 
 struct TCellIndex {
@@ -258,21 +258,27 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
 
 const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan) const
 {
-  if (Entries.empty())
+  if (!Entries)
     return nullptr;
-  const int first = bucketOf(plan, RowCount) * BucketWays;
-  for (int w = first; w < first + BucketWays; ++w)
-    if (Entries[w].Move.CornerCount > 0 && sameRows(Entries[w].Occupied, plan.OccupiedInRow, RowCount))
-      return &Entries[w].Move;
+  const int bucket = bucketOf(plan, RowCount);
+  const TEntry* first = &Entries[bucket * BucketWays];
+  for (const TEntry* entry = first; entry < first + Filled[bucket]; ++entry)
+    if (sameRows(entry->Occupied, plan.OccupiedInRow, RowCount))
+      return &entry->Move;
   return nullptr;
 }
 
 void TKnownMoves::remember(const TPlanIndex& plan, const TKnownMove& move)
 {
-  if (Entries.empty())
-    Entries.resize(BucketCount * BucketWays);
-  const auto first = Entries.begin() + bucketOf(plan, RowCount) * BucketWays;
-  std::move_backward(first, first + BucketWays - 1, first + BucketWays);
+  if (!Entries) {
+    Entries = std::make_unique_for_overwrite<TEntry[]>(BucketCount * BucketWays);
+    Filled.assign(BucketCount, 0);
+  }
+  const int bucket = bucketOf(plan, RowCount);
+  TEntry* first = &Entries[bucket * BucketWays];
+  const int kept = std::min<int>(Filled[bucket], BucketWays - 1);
+  std::copy_backward(first, first + kept, first + kept + 1);
+  Filled[bucket] = static_cast<uint8_t>(kept + 1);
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, first->Occupied);
   first->Move = move;
 }

@@ -82,10 +82,10 @@ private:
 class TKnownMoves {
 public:
   struct TKnownMove {
-    TMoveKind Kind = mkRectangle;
+    TMoveKind Kind;
     TCorner Corners[8];  // in loop order, the entering cell first
-    int CornerCount = 0;
-    int64_t Value = 0;
+    int CornerCount;
+    int64_t Value;
   };
 
   explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
@@ -96,10 +96,13 @@ public:
 
 private:
   struct TEntry {
-    TIndexSet Occupied[MaxSize + 1]{};
-    TKnownMove Move;  // CornerCount 0 while the entry is unused
+    TIndexSet Occupied[MaxSize + 1];
+    TKnownMove Move;
   };
 
   int RowCount;
-  std::vector<TEntry> Entries;  // bucket b in Entries[b * Ways .. b * Ways + Ways - 1], newest first
+  // Bucket b in Entries[b * Ways ..], its first Filled[b] entries in use,
+  // newest first; made only once a move is remembered.
+  std::unique_ptr<TEntry[]> Entries;
+  std::vector<uint8_t> Filled;
 };
