@@ -23,7 +23,7 @@ const char usage[] = "Upotreba: transport [DATOTEKA]\n"
                      "  --help     ispisuje ovu pomoc\n"
                      "  --version  ispisuje ime i verziju programa\n";
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
     const QString file = parser.positionalArguments().constFirst();
     // Queued, so that the file is opened, and any error box shown, from the
     // running event loop with the window already on the screen.
-    QMetaObject::invokeMethod(&Form1, [&Form1, file] { Form1.openFile(file); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &Form1, [&Form1, file] { Form1.openFile(file); }, Qt::QueuedConnection);
   }
   return application.exec();
 }

@@ -19,13 +19,13 @@
 #include <unistd.h>
 
 #include "files/checkedoutput.h"
+#include "files/problemfile.h"
+#include "report/htmlreport.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
 #include "solver/northwest.h"
 #include "solver/optimise.h"
-#include "files/problemfile.h"
-#include "report/htmlreport.h"
 
 namespace {
 
@@ -166,14 +166,11 @@ std::string cornersText(int count)
 std::string kindText(const TMove& move)
 {
   switch (move.Kind) {
-  case mkRectangle:
-    return "pravougaonik";
+  case mkRectangle: return "pravougaonik";
   case mkLoop4:
   case mkLoop6:
-  case mkLoop8:
-    return "petlja od " + cornersText(move.CornerCount);
-  case mkExact:
-    return "tacan prolaz, negativni ciklus od " + cornersText(move.CornerCount);
+  case mkLoop8: return "petlja od " + cornersText(move.CornerCount);
+  case mkExact: return "tacan prolaz, negativni ciklus od " + cornersText(move.CornerCount);
   }
   return "potez";
 }
@@ -274,7 +271,8 @@ int solve(const TOptions& options, const TProblemTexts& texts)
   const int64_t iterations = OptimisePlan(model, options.steps ? &printer : nullptr);
   if (options.steps)
     printer.finish(iterations);
-  std::cout << "Optimalno rjesenje\n" << planText(model) << '\n'
+  std::cout << "Optimalno rjesenje\n"
+            << planText(model) << '\n'
             << "Broj iteracija : " << iterations << '\n'
             << "Vrijednost funkcije cilja je: " << PlanCost(model) << '\n';
   return 0;
@@ -285,7 +283,7 @@ void reportError(const std::exception& error)
   std::cerr << ErrorBoxText(error.what()) << '\n';
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -141,18 +141,10 @@ public:
   {
     TModel model = from;
     switch (draw(0, 3)) {
-    case 0:
-      model.Cells[draw(1, MaxSize)][draw(1, MaxSize)].Cost = draw(-1000, 1000);
-      break;
-    case 1:
-      model.Cells[draw(1, MaxSize)][draw(1, MaxSize)].Cost += draw(-20, 20);
-      break;
-    case 2:
-      shift(model.Capacity);
-      break;
-    default:
-      shift(model.Demand);
-      break;
+    case 0: model.Cells[draw(1, MaxSize)][draw(1, MaxSize)].Cost = draw(-1000, 1000); break;
+    case 1: model.Cells[draw(1, MaxSize)][draw(1, MaxSize)].Cost += draw(-20, 20); break;
+    case 2: shift(model.Capacity); break;
+    default: shift(model.Demand); break;
     }
     return model;
   }
@@ -261,11 +253,17 @@ void report(const TFigures& f)
 int main(int argc, char** argv)
 {
   if (argc != 6 && argc != 7) {
-    std::cerr << "usage: transport-manypass-search passes|work|ties|period|rounds|time TOTAL STEPS SEED OUT.zd [DEMAND]\n";
+    std::cerr
+        << "usage: transport-manypass-search passes|work|ties|period|rounds|time TOTAL STEPS SEED OUT.zd [DEMAND]\n";
     return 2;
   }
   const std::string name = argv[1];
-  const int mode = name == "work" ? 1 : name == "ties" ? 2 : name == "period" ? 3 : name == "rounds" ? 4 : name == "time" ? 5 : 0;
+  const int mode = name == "work"     ? 1
+                   : name == "ties"   ? 2
+                   : name == "period" ? 3
+                   : name == "rounds" ? 4
+                   : name == "time"   ? 5
+                                      : 0;
   const int64_t capacity = std::atoll(argv[2]);
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));

@@ -78,7 +78,8 @@ TCorpus present()
   TDraw draw(12345);
   TCorpus corpus;
   for (int n = 0; n < CorpusSize; ++n) {
-    corpus.push_back(problem(10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
+    corpus.push_back(problem(
+        10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
     balance(corpus.back(), 100);
   }
   return corpus;
@@ -91,7 +92,8 @@ TCorpus ties()
   TDraw draw(23456);
   TCorpus corpus;
   for (int n = 0; n < CorpusSize; ++n) {
-    corpus.push_back(problem(10, 10, [&] { return draw(1, 3); }, [&] { return 5 * draw(0, 10); }));
+    corpus.push_back(problem(
+        10, 10, [&] { return draw(1, 3); }, [&] { return 5 * draw(0, 10); }));
     balance(corpus.back(), 50);
   }
   return corpus;
@@ -103,7 +105,8 @@ TCorpus wide()
   TDraw draw(34567);
   TCorpus corpus;
   for (int n = 0; n < CorpusSize; ++n) {
-    corpus.push_back(problem(10, 10, [&] { return draw(-1000000, 1000000); }, [&] { return draw(1, 100000); }));
+    corpus.push_back(problem(
+        10, 10, [&] { return draw(-1000000, 1000000); }, [&] { return draw(1, 100000); }));
     balance(corpus.back(), 100000);
   }
   return corpus;
@@ -117,7 +120,8 @@ TCorpus unbalanced()
   TCorpus corpus;
   for (int n = 0; n < CorpusSize; ++n) {
     const bool surplus = n % 2 == 0;
-    TModel model = problem(10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); });
+    TModel model = problem(
+        10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); });
     for (int k = 1; k <= 10; ++k)
       (surplus ? model.Capacity : model.Demand)[k] += draw(1, 20);
     corpus.push_back(model);
@@ -133,7 +137,8 @@ TCorpus mixed()
   for (int n = 0; n < CorpusSize; ++n) {
     const int rows = draw(1, 10);
     const int cols = draw(1, 10);
-    corpus.push_back(problem(rows, cols, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
+    corpus.push_back(problem(
+        rows, cols, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
     balance(corpus.back(), 1000);
   }
   return corpus;
@@ -168,8 +173,8 @@ struct TCorpusKind {
 const std::vector<TCorpusKind>& corpora()
 {
   static const std::vector<TCorpusKind> kinds{
-      {"Present", present}, {"Ties", ties}, {"Wide", wide}, {"Unbalanced", unbalanced}, {"Mixed", mixed},
-      {"ManyPasses", manyPasses},
+      {"Present", present},       {"Ties", ties},   {"Wide", wide},
+      {"Unbalanced", unbalanced}, {"Mixed", mixed}, {"ManyPasses", manyPasses},
   };
   return kinds;
 }
@@ -270,8 +275,8 @@ const bool registered = [] {
           ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("BM_OptimisePlan/") + kind.Name).c_str(), BM_OptimisePlan, corpus)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.Name).c_str(),
-                                 BM_LemonNetworkSimplex, corpus)
+    benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.Name).c_str(), BM_LemonNetworkSimplex,
+                                 corpus)
         ->Unit(benchmark::kMillisecond);
   }
   return true;

@@ -35,7 +35,7 @@ char encodeChar(char32_t c)
   return '?';
 }
 
-} // namespace
+}  // namespace
 
 QString fromWindows1250(QByteArrayView bytes)
 {

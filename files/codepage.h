@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 // The text of the given bytes; never fails.

@@ -11,31 +11,24 @@ static_assert(MaxInputSize == qsizetype(1) << 20, "the message of FileTooLargeCo
 int codeOfErrno(int err)
 {
   switch (err) {
-  case ENOENT:
-    return 2;
+  case ENOENT: return 2;
   case ENOTDIR:
-  case ENAMETOOLONG:
-    return 3;
+  case ENAMETOOLONG: return 3;
   case EMFILE:
-  case ENFILE:
-    return 4;
+  case ENFILE: return 4;
   case EACCES:
   case EPERM:
   case EROFS:
-  case EISDIR:
-    return 5;
+  case EISDIR: return 5;
   case ENOSPC:
   case EFBIG:
-  case EDQUOT:
-    return 101;
-  case EBADF:
-    return 103;
-  default:
-    return 0;
+  case EDQUOT: return 101;
+  case EBADF: return 103;
+  default: return 0;
   }
 }
 
-} // namespace
+}  // namespace
 
 std::string InOutErrorMessage(int code)
 {

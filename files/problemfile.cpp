@@ -90,7 +90,7 @@ QByteArray readAll(const QByteArray& name, TReadable kinds)
   }
 }
 
-} // namespace
+}  // namespace
 
 QByteArray EncodeProblemFile(const TProblemTexts& texts)
 {

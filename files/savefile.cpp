@@ -113,8 +113,7 @@ std::unique_ptr<TTemporaryFile> createBeside(const QByteArray& target, mode_t mo
 // The names in a list of extended attributes that list(buffer, size) fills as
 // listxattr does; an empty list where the file system keeps none, no value
 // when it cannot be read.
-template <typename List>
-std::optional<std::vector<QByteArray>> attributeNames(List list)
+template <typename List> std::optional<std::vector<QByteArray>> attributeNames(List list)
 {
   for (;;) {
     const ssize_t size = list(nullptr, 0);
@@ -138,7 +137,8 @@ std::optional<std::vector<QByteArray>> attributeNames(List list)
 // access control list among them): false where that cannot be done.
 bool copyAttributes(const QByteArray& from, int fd)
 {
-  const auto wanted = attributeNames([&](char* list, size_t size) { return ::listxattr(from.constData(), list, size); });
+  const auto wanted =
+      attributeNames([&](char* list, size_t size) { return ::listxattr(from.constData(), list, size); });
   const auto present = attributeNames([&](char* list, size_t size) { return ::flistxattr(fd, list, size); });
   if (!wanted || !present)
     return false;
@@ -232,7 +232,7 @@ QByteArray resolved(const QByteArray& name)
   return QByteArray(path.get());
 }
 
-} // namespace
+}  // namespace
 
 void SaveFileBytes(const QByteArray& name, const QByteArray& bytes)
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "solver/conversion.h"
 #include "files/problemfile.h"
+#include "solver/conversion.h"
 
 namespace {
 
@@ -20,8 +20,14 @@ void check(bool condition)
     abort();
 }
 
-bool isDecimal(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isDecimal(char c)
+{
+  return c >= '0' && c <= '9';
+}
+bool isHex(char c)
+{
+  return isDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 int hexValue(char c)
 {
@@ -109,7 +115,7 @@ void checkConversion(std::string_view text)
     checkMessage(std::string(text));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -57,7 +57,7 @@ std::string moveFacts(const TMove& move, int64_t costBefore)
   text += fact("Ulazno polje", CornerText(move.Corners[0]));
   text += fact(exact ? "Ciklus" : "Uglovi", (exact ? cornersText(move.CornerCount) + ": " : "") + cornerList(move));
   text += fact("θ", IntToStr(move.Theta) + (exact ? ", najveća količina koju ciklus dopušta"
-                                                   : ", najmanja količina u uglovima sa znakom −"));
+                                                  : ", najmanja količina u uglovima sa znakom −"));
   text += fact(exact ? "Vrijednost ciklusa" : "Vrijednost poteza", IntToStr(move.Value) + " po jedinici");
   text += fact("Vrijednost funkcije cilja", IntToStr(costBefore) + " + " + IntToStr(move.Theta) + " · (" +
                                                 IntToStr(move.Value) + ") = " + IntToStr(move.CostAfter));

@@ -73,7 +73,7 @@ std::vector<int> columnWidths(const TGrid& grid, size_t mainChars, size_t costCh
 {
   const int cell = std::max<int>({440, 66 * int(mainChars) + 140, 46 * int(costChars) + 180});
   std::vector<int> widths(grid.colCount(), cell);
-  widths[0] = 660;  // "Izvoriste 10"
+  widths[0] = 660;                                   // "Izvoriste 10"
   widths[grid.capacityCol()] = std::max(cell, 560);  // "Kapaciteti"
   return widths;
 }
@@ -231,17 +231,19 @@ private:
     std::string path;
     for (int t = 0; t < move.CornerCount; ++t) {
       const TCorner& corner = move.Corners[t];
-      path += (t == 0 ? "M" : " L") + emText(centreX(grid.colOf(corner))) + " " +
-              emText(centreY(grid.rowOf(corner)));
+      path += (t == 0 ? "M" : " L") + emText(centreX(grid.colOf(corner))) + " " + emText(centreY(grid.rowOf(corner)));
     }
     const int r = grid.rowOf(move.Corners[0]);
     const int c = grid.colOf(move.Corners[0]);
     constexpr int inset = 10;
     return "<svg class=\"move\" viewBox=\"0 0 " + emText(left.back()) + " " + emText(grid.rowCount() * RowHeight) +
            "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
-           "<path d=\"" + path + " Z\" vector-effect=\"non-scaling-stroke\"/>"
-           "<rect x=\"" + emText(left[c] + inset) + "\" y=\"" + emText(r * RowHeight + inset) +
-           "\" width=\"" + emText(widths[c] - 2 * inset) + "\" height=\"" + emText(RowHeight - 2 * inset) +
+           "<path d=\"" +
+           path +
+           " Z\" vector-effect=\"non-scaling-stroke\"/>"
+           "<rect x=\"" +
+           emText(left[c] + inset) + "\" y=\"" + emText(r * RowHeight + inset) + "\" width=\"" +
+           emText(widths[c] - 2 * inset) + "\" height=\"" + emText(RowHeight - 2 * inset) +
            "\" vector-effect=\"non-scaling-stroke\"/></svg>\n";
   }
 

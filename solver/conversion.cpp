@@ -44,8 +44,8 @@ std::optional<int32_t> parseDecimal(std::string_view digits, bool negative)
 {
   if (digits.empty())
     return std::nullopt;
-  const int64_t limit = negative ? int64_t{std::numeric_limits<int32_t>::max()} + 1
-                                 : int64_t{std::numeric_limits<int32_t>::max()};
+  const int64_t limit =
+      negative ? int64_t{std::numeric_limits<int32_t>::max()} + 1 : int64_t{std::numeric_limits<int32_t>::max()};
   int64_t value = 0;
   for (char c : digits) {
     if (c < '0' || c > '9')
@@ -79,8 +79,10 @@ std::pair<char32_t, size_t> decodeUtf8(std::string_view text)
   const unsigned char lead = byte(0);
   if (lead < 0x80)
     return {lead, 1};
-  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
   if (length == 0 || text.size() < length)
     return {0, 0};
   char32_t c = lead & (0x7F >> length);
@@ -133,7 +135,7 @@ std::string quoted(std::string_view text)
   return shown;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int32_t> TryStrToInt(std::string_view text)
 {

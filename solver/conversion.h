@@ -13,8 +13,7 @@
 // text was refused, or 0 when the text does not come from a field.
 class EConvertError : public std::runtime_error {
 public:
-  explicit EConvertError(const std::string& message, int field = 0)
-      : std::runtime_error(message), Field(field) {}
+  explicit EConvertError(const std::string& message, int field = 0) : std::runtime_error(message), Field(field) {}
   int Field;
 };
 

@@ -33,7 +33,7 @@ void refuseTooLargeTotal(const int32_t* quantity, int count, FieldOf fieldOf, co
   }
 }
 
-} // namespace
+}  // namespace
 
 TSizes ReadSizes(const std::string& columnsText, const std::string& rowsText)
 {

@@ -19,15 +19,27 @@
 // first + LatticeSize(r - 1) + (c - 1), numbered row by row from the grid's
 // first field. The window's result grid follows the same rule.
 constexpr int LatticeSize = MaxSize + 1;
-constexpr int LatticeField(int first, int r, int c) { return first + LatticeSize * (r - 1) + (c - 1); }
+constexpr int LatticeField(int first, int r, int c)
+{
+  return first + LatticeSize * (r - 1) + (c - 1);
+}
 
 constexpr int InputFieldCount = 122;
 constexpr int ColumnsField = 1;
 constexpr int RowsField = 2;
 constexpr int FirstCostField = 3;
-constexpr int CostField(int i, int j) { return LatticeField(FirstCostField, i, j); }
-constexpr int CapacityField(int i) { return LatticeField(FirstCostField, i, LatticeSize); }
-constexpr int DemandField(int j) { return LatticeField(FirstCostField, LatticeSize, j); }
+constexpr int CostField(int i, int j)
+{
+  return LatticeField(FirstCostField, i, j);
+}
+constexpr int CapacityField(int i)
+{
+  return LatticeField(FirstCostField, i, LatticeSize);
+}
+constexpr int DemandField(int j)
+{
+  return LatticeField(FirstCostField, LatticeSize, j);
+}
 static_assert(DemandField(MaxSize) == InputFieldCount);
 
 // The UTF-8 text of input field k (1..InputFieldCount).

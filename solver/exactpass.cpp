@@ -10,8 +10,14 @@ constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 
 }  // namespace
 
-int TExactPasses::from(int a) { return a / Stride != 0 ? rowNode(a / Stride) : SlackNode; }
-int TExactPasses::to(int a) { return a % Stride != 0 ? colNode(a % Stride) : SlackNode; }
+int TExactPasses::from(int a)
+{
+  return a / Stride != 0 ? rowNode(a / Stride) : SlackNode;
+}
+int TExactPasses::to(int a)
+{
+  return a % Stride != 0 ? colNode(a % Stride) : SlackNode;
+}
 
 namespace {
 

@@ -61,8 +61,7 @@ private:
   static bool isCell(int a) { return a / Stride != 0 && a % Stride != 0; }
   int other(int a, int node) const { return from(a) == node ? to(a) : from(a); }
   // Calls visit(a, other end) for every arc id a at node that may exist.
-  template <typename Visit>
-  void forEachArcAt(int node, Visit visit) const
+  template <typename Visit> void forEachArcAt(int node, Visit visit) const
   {
     if (node != SlackNode && node <= MaxSize) {
       for (int c = 0; c <= Cols; ++c)
@@ -98,6 +97,6 @@ private:
   int ParentArc[MaxNodes];  // the tree arc to the parent
   int Depth[MaxNodes];
   int64_t Potential[MaxNodes];
-  int Degenerate = 0;  // pivots in a row that shifted nothing
+  int Degenerate = 0;     // pivots in a row that shifted nothing
   bool Cheapest = false;  // known to be the cheapest plan without a tree
 };

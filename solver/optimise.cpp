@@ -160,9 +160,8 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
               const int64_t atR4 = toC4 + cost(r4, c4);
               if (hopeless(atR4, r4))
                 return;
-              forEachIndex(plan.OccupiedInRow[r4] & closing, [&](int j) {
-                offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j));
-              });
+              forEachIndex(plan.OccupiedInRow[r4] & closing,
+                           [&](int j) { offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j)); });
             });
           });
         });

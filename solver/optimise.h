@@ -25,7 +25,7 @@ enum TMoveKind : int32_t {
   mkLoop4 = 2,      // loop of 4 corners (the number is the count of minus corners)
   mkLoop6 = 3,
   mkLoop8 = 4,
-  mkExact = -1,     // negative cycle found by an exact pass
+  mkExact = -1,  // negative cycle found by an exact pass
 };
 
 // A corner of a move. In an exact cycle of an unbalanced problem a corner may
@@ -43,9 +43,9 @@ struct TMove {
   TMoveKind Kind = mkRectangle;
   TCorner Corners[2 * (2 * MaxSize + 1)];
   int CornerCount = 0;
-  int64_t Value = 0;     // change of the plan's cost per unit shifted; negative
-  int32_t Theta = 0;     // the amount shifted around the loop
-  int64_t CostAfter = 0; // PlanCost after the move
+  int64_t Value = 0;      // change of the plan's cost per unit shifted; negative
+  int32_t Theta = 0;      // the amount shifted around the loop
+  int64_t CostAfter = 0;  // PlanCost after the move
 };
 
 // The values that one bounded pass computed for the empty cells of the plan:
@@ -65,11 +65,11 @@ struct TPassScan {
 // pass numbers and the cost after each; every later period repeats them with
 // its passes Period later and the cost lower by the period's saving.
 struct TRepeatedRun {
-  int64_t FirstPass = 0;    // the first pass the run covers
-  int64_t LastPass = 0;     // the last one; LastPass - FirstPass + 1 == Period * Repetitions
-  int64_t Repetitions = 0;  // how many whole periods the run applied
-  std::vector<TMove> Moves; // the moves of one period, in order
-  int64_t CostAfter = 0;    // PlanCost after the whole run
+  int64_t FirstPass = 0;     // the first pass the run covers
+  int64_t LastPass = 0;      // the last one; LastPass - FirstPass + 1 == Period * Repetitions
+  int64_t Repetitions = 0;   // how many whole periods the run applied
+  std::vector<TMove> Moves;  // the moves of one period, in order
+  int64_t CostAfter = 0;     // PlanCost after the whole run
 };
 
 // Receives what the passes do; OptimisePlan without an observer does no

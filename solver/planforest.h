@@ -13,9 +13,18 @@
 // One node space for rows and columns: row i is node i, column j is node
 // MaxSize + j; node 0 is no node (the parent of a root).
 constexpr int MaxNodes = 2 * MaxSize + 1;
-constexpr int rowNode(int i) { return i; }
-constexpr int colNode(int j) { return MaxSize + j; }
-constexpr bool isRowNode(int node) { return node <= MaxSize; }
+constexpr int rowNode(int i)
+{
+  return i;
+}
+constexpr int colNode(int j)
+{
+  return MaxSize + j;
+}
+constexpr bool isRowNode(int node)
+{
+  return node <= MaxSize;
+}
 
 struct TPlanForest {
   // Rows at an end of an occupied cell outside the trees. A row whose loops

@@ -10,11 +10,13 @@
 
 using TIndexSet = uint32_t;  // bit k stands for row or column k
 
-constexpr TIndexSet indexBit(int k) { return TIndexSet{1} << k; }
+constexpr TIndexSet indexBit(int k)
+{
+  return TIndexSet{1} << k;
+}
 
 // Calls visit(k) for every index k in set, lowest first.
-template <typename Visit>
-inline void forEachIndex(TIndexSet set, Visit visit)
+template <typename Visit> inline void forEachIndex(TIndexSet set, Visit visit)
 {
   while (set != 0) {
     visit(std::countr_zero(set));

@@ -121,8 +121,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   return run;
 }
 
-void TRepeatedPasses::afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value,
-                                int32_t theta)
+void TRepeatedPasses::afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta)
 {
   if (FirstPass == 0)
     return;
@@ -251,7 +250,7 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
   TPass& entry = History[pass % HistorySize];
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, entry.Occupied);
   entry.CornerCount = 0;
-  int64_t (&passes)[BucketWays] = LastSeen[bucket].Passes;
+  int64_t(&passes)[BucketWays] = LastSeen[bucket].Passes;
   std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
   passes[0] = pass;
 }

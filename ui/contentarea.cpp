@@ -17,11 +17,8 @@ bool TContentArea::eventFilter(QObject* watched, QEvent* event)
   case QEvent::ShowToParent:
   case QEvent::HideToParent:
   case QEvent::Move:
-  case QEvent::Resize:
-    fitToVisibleChildren();
-    break;
-  default:
-    break;
+  case QEvent::Resize: fitToVisibleChildren(); break;
+  default: break;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -59,8 +59,8 @@ constexpr int ObjectiveLowTop = ButtonRowTop + 4;
 // face closest to its widths.
 QString windowFontFamily()
 {
-  for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Nimbus Sans", "DejaVu Sans Condensed",
-                             "Liberation Sans", "Arial"})
+  for (const char* family :
+       {"MS Sans Serif", "Microsoft Sans Serif", "Nimbus Sans", "DejaVu Sans Condensed", "Liberation Sans", "Arial"})
     if (QFontDatabase::hasFamily(family))
       return family;
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -122,7 +122,7 @@ std::string textOf(const QLineEdit* edit)
   return edit->text().toStdString();
 }
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1()
 {
@@ -224,8 +224,8 @@ void TForm1::createGrid(const TGrid& grid)
       if (r > MaxSize && c > MaxSize)
         continue;
       const bool quantity = r > MaxSize || c > MaxSize;
-      QLineEdit* edit = createEdit(LatticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r),
-                                   EditWidth, quantity ? SkyBlue : White);
+      QLineEdit* edit = createEdit(LatticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r), EditWidth,
+                                   quantity ? SkyBlue : White);
       edit->hide();
       edit->setEnabled(grid.firstEdit == CostGrid.firstEdit);
     }

@@ -162,10 +162,10 @@ private:
 
   TModel m_model;
   TContentArea* m_content = nullptr;
-  QPointer<QWidget> m_lastFocus;  // the control of the client area that had the focus last
+  QPointer<QWidget> m_lastFocus;                   // the control of the client area that had the focus last
   std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
   std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused
-  std::array<QPushButton*, 6> m_buttons{}; // [n] is Button<n>; [0] unused
+  std::array<QPushButton*, 6> m_buttons{};         // [n] is Button<n>; [0] unused
   QCheckBox* CheckBox1 = nullptr;
   QLabel* Image1 = nullptr;
   QFileDialog* OpenDialog1 = nullptr;

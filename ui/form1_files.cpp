@@ -12,7 +12,7 @@ namespace {
 // next Save proposes it again.
 constexpr char PreviousSave[] = "previousSave";
 
-} // namespace
+}  // namespace
 
 // Both dialogs are Qt's own, so that they look and behave alike everywhere.
 // The open dialog takes only an existing file; the save dialog replaces an

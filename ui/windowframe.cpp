@@ -17,8 +17,7 @@ bool frameKnown(const QWidget* window)
 // Watches its window until the frame is known, then calls fit and goes.
 class TFrameWatch : public QObject {
 public:
-  TFrameWatch(QWidget* window, std::function<void()> fit)
-      : QObject(window), m_window(window), m_fit(std::move(fit))
+  TFrameWatch(QWidget* window, std::function<void()> fit) : QObject(window), m_window(window), m_fit(std::move(fit))
   {
     window->installEventFilter(this);
   }
@@ -39,11 +38,8 @@ protected:
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::Resize:
-      check();
-      break;
-    default:
-      break;
+    case QEvent::Resize: check(); break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
   }
@@ -54,7 +50,7 @@ private:
   bool m_done = false;
 };
 
-} // namespace
+}  // namespace
 
 void WhenFrameKnown(QWidget* window, std::function<void()> fit)
 {

@@ -66,7 +66,9 @@ private:
       return;
     m_done = true;
     for (int k = 1; k <= 122; ++k)
-      print(QStringLiteral("Edit%1: %2").arg(k).arg(window->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(k))->text()));
+      print(QStringLiteral("Edit%1: %2")
+                .arg(k)
+                .arg(window->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(k))->text()));
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
   }
 
@@ -75,7 +77,7 @@ private:
   bool m_done = false;
 };
 
-} // namespace
+}  // namespace
 
 class TProbePlugin : public QGenericPlugin {
   Q_OBJECT

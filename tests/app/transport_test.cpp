@@ -41,7 +41,10 @@ TRun run(const QStringList& arguments, bool display = true)
   process.start(QStringLiteral(TRANSPORT), display ? qtOptions + arguments : arguments);
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
     return {};
-  TRun result{process.exitCode(), {}, {}, process.readAllStandardOutput().toStdString(),
+  TRun result{process.exitCode(),
+              {},
+              {},
+              process.readAllStandardOutput().toStdString(),
               process.readAllStandardError().toStdString()};
   for (const QString& line : QString::fromStdString(result.out).split(u'\n', Qt::SkipEmptyParts)) {
     if (line.startsWith(QStringLiteral("box: ")))
@@ -108,7 +111,10 @@ struct TUsageCase {
   QStringList arguments;
 };
 
-void PrintTo(const TUsageCase& c, std::ostream* os) { *os << c.arguments.join(u' ').toStdString(); }
+void PrintTo(const TUsageCase& c, std::ostream* os)
+{
+  *os << c.arguments.join(u' ').toStdString();
+}
 
 class UsageError : public testing::TestWithParam<TUsageCase> {};
 
@@ -120,11 +126,12 @@ TEST_P(UsageError, PrintsTheUsageAndExits2WithoutAWindow)
   EXPECT_EQ(result.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, UsageError, testing::Values(
-    TUsageCase{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
-    TUsageCase{"UnknownOption", {QStringLiteral("--verbose")}},
-    TUsageCase{"UnknownShortOption", {QStringLiteral("-x"), QStringLiteral("a.zd")}}),
-    [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, UsageError,
+                         testing::Values(TUsageCase{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
+                                         TUsageCase{"UnknownOption", {QStringLiteral("--verbose")}},
+                                         TUsageCase{"UnknownShortOption",
+                                                    {QStringLiteral("-x"), QStringLiteral("a.zd")}}),
+                         [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.name); });
 
 TEST(Information, HelpAndVersionNeedNoDisplay)
 {
@@ -136,4 +143,4 @@ TEST(Information, HelpAndVersionNeedNoDisplay)
   EXPECT_EQ(version.out, "transport " TRANSPORT_VERSION "\n");
 }
 
-} // namespace
+}  // namespace

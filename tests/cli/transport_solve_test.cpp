@@ -114,27 +114,28 @@ TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
   const TWorkedExample& e = GetParam();
   const RunResult result = run({QStringLiteral("--json"), example(e.File)});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "{\"rows\":" + std::to_string(e.Plan.size()) + ",\"columns\":" +
-                            std::to_string(e.Plan[0].size()) + ",\"initial\":" + jsonOf(e.Initial) +
+  EXPECT_EQ(result.out, "{\"rows\":" + std::to_string(e.Plan.size()) +
+                            ",\"columns\":" + std::to_string(e.Plan[0].size()) + ",\"initial\":" + jsonOf(e.Initial) +
                             ",\"plan\":" + jsonOf(e.Plan) + ",\"iterations\":" + std::to_string(e.Iterations) +
                             ",\"cost\":" + std::to_string(e.Cost) + "}\n");
   EXPECT_EQ(result.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::ValuesIn(ExampleFiles()),
-                         [](const testing::TestParamInfo<TWorkedExample>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<TWorkedExample>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 TEST(TextOutput, ShowsBothPlansTheCountAndTheCost)
 {
   const RunResult result = run({example("loop6-ties.zd")});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "Pocetno rjesenje\n"
-            " 3 0 0\n 3 2 0\n 0 3 2\n\n"
-            "Optimalno rjesenje\n"
-            " 1 0 2\n 5 0 0\n 0 5 0\n\n"
-            "Broj iteracija : 2\n"
-            "Vrijednost funkcije cilja je: 36\n");
+  EXPECT_EQ(result.out, "Pocetno rjesenje\n"
+                        " 3 0 0\n 3 2 0\n 0 3 2\n\n"
+                        "Optimalno rjesenje\n"
+                        " 1 0 2\n 5 0 0\n 0 5 0\n\n"
+                        "Broj iteracija : 2\n"
+                        "Vrijednost funkcije cilja je: 36\n");
 }
 
 TEST(TextOutput, AlignsWideNumbersAndNegativeCosts)
@@ -195,8 +196,8 @@ TEST(Steps, MarksExactPasses)
 // and its cycle runs through the surplus of the sources.
 TEST(Steps, NamesSlackCornersOfAnUnbalancedProblem)
 {
-  const RunResult result = run({QStringLiteral("--steps"), QStringLiteral("-")},
-                               problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})));
+  const RunResult result =
+      run({QStringLiteral("--steps"), QStringLiteral("-")}, problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})));
   EXPECT_NE(result.out.find(",visak)"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: 6\n"), std::string::npos) << result.out;
 }
@@ -222,7 +223,10 @@ struct Refusal {
   const char* shown;
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+  *os << r.name;
+}
 
 class RefusedProblem : public testing::TestWithParam<Refusal> {};
 
@@ -239,19 +243,26 @@ TEST_P(RefusedProblem, ShowsTheErrorBoxTextAndExits1)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RefusedProblem, testing::Values(
-    Refusal{"BadSizeText", changed(small, {{1, "2 "}}), "'2 ' is not a valid integer value."},
-    Refusal{"NoColumns", changed(small, {{1, "0"}}), "Broj kolona mora biti od 1 do 10."},
-    Refusal{"ElevenRows", changed(small, {{2, "11"}}), "Broj redova mora biti od 1 do 10."},
-    Refusal{"BadCost", changed(small, {{15, "12a"}}), "'12a' is not a valid integer value."},
-    Refusal{"EmptyCost", changed(small, {{3, ""}}), "'' is not a valid integer value."},
-    Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), "'\xC5\xA1' is not a valid integer value."},
-    Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}), "Kapaciteti i potrebe ne smiju biti negativni."},
-    Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), "Ukupni kapacitet je prevelik."},
-    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."},
-    Refusal{"NulInCost", changed(small, {{4, QByteArray("2.\0" "5", 4)}}), "'2.\\x005' is not a valid integer value."},
-    Refusal{"MegabyteCost", changed(small, {{4, QByteArray(1'000'000, '7') + "x"}}),
-            "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a valid integer value."}),
+INSTANTIATE_TEST_SUITE_P(
+    All, RefusedProblem,
+    testing::Values(Refusal{"BadSizeText", changed(small, {{1, "2 "}}), "'2 ' is not a valid integer value."},
+                    Refusal{"NoColumns", changed(small, {{1, "0"}}), "Broj kolona mora biti od 1 do 10."},
+                    Refusal{"ElevenRows", changed(small, {{2, "11"}}), "Broj redova mora biti od 1 do 10."},
+                    Refusal{"BadCost", changed(small, {{15, "12a"}}), "'12a' is not a valid integer value."},
+                    Refusal{"EmptyCost", changed(small, {{3, ""}}), "'' is not a valid integer value."},
+                    Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), "'\xC5\xA1' is not a valid integer value."},
+                    Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}),
+                            "Kapaciteti i potrebe ne smiju biti negativni."},
+                    Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), "Ukupni kapacitet je prevelik."},
+                    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."},
+                    Refusal{"NulInCost",
+                            changed(small, {{4, QByteArray("2.\0"
+                                                           "5",
+                                                           4)}}),
+                            "'2.\\x005' is not a valid integer value."},
+                    Refusal{"MegabyteCost", changed(small, {{4, QByteArray(1'000'000, '7') + "x"}}),
+                            "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a "
+                            "valid integer value."}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 struct Usage {
@@ -259,7 +270,10 @@ struct Usage {
   QStringList arguments;
 };
 
-void PrintTo(const Usage& u, std::ostream* os) { *os << u.arguments.join(u' ').toStdString(); }
+void PrintTo(const Usage& u, std::ostream* os)
+{
+  *os << u.arguments.join(u' ').toStdString();
+}
 
 class UsageError : public testing::TestWithParam<Usage> {};
 
@@ -271,12 +285,14 @@ TEST_P(UsageError, ShowsTheUsageAndExits2)
   EXPECT_EQ(result.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, UsageError, testing::Values(
-    Usage{"NoArguments", {}}, Usage{"NoFile", {QStringLiteral("--json")}},
-    Usage{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
-    Usage{"UnknownOption", {QStringLiteral("--verbose"), QStringLiteral("a.zd")}},
-    Usage{"JsonAndSteps", {QStringLiteral("--json"), QStringLiteral("--steps"), QStringLiteral("a.zd")}}),
-    [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(All, UsageError,
+                         testing::Values(Usage{"NoArguments", {}}, Usage{"NoFile", {QStringLiteral("--json")}},
+                                         Usage{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
+                                         Usage{"UnknownOption", {QStringLiteral("--verbose"), QStringLiteral("a.zd")}},
+                                         Usage{"JsonAndSteps",
+                                               {QStringLiteral("--json"), QStringLiteral("--steps"),
+                                                QStringLiteral("a.zd")}}),
+                         [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
 
 TEST(Information, HelpGivesTheUsageTheFormatsAndTheExitCodes)
 {
@@ -290,8 +306,8 @@ TEST(Information, HelpGivesTheUsageTheFormatsAndTheExitCodes)
 
 TEST(Information, VersionNamesTheProgramAndItsVersion)
 {
-  for (const QStringList& arguments : {QStringList{QStringLiteral("--version")},
-                                       QStringList{QStringLiteral("--json"), QStringLiteral("--version")}}) {
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--version")}, QStringList{QStringLiteral("--json"), QStringLiteral("--version")}}) {
     const RunResult result = run(arguments);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "transport-solve " TRANSPORT_VERSION "\n");
@@ -303,10 +319,9 @@ TEST(FileError, ShowsTheMessageAndExits2)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const std::pair<QString, std::string> cases[] = {
-      {dir.filePath(QStringLiteral("none.zd")), "File not found.\n"},
-      {dir.filePath(QStringLiteral("none/x.zd")), "Invalid filename.\n"},
-      {dir.path(), "File access denied.\n"}};
+  const std::pair<QString, std::string> cases[] = {{dir.filePath(QStringLiteral("none.zd")), "File not found.\n"},
+                                                   {dir.filePath(QStringLiteral("none/x.zd")), "Invalid filename.\n"},
+                                                   {dir.path(), "File access denied.\n"}};
   for (const auto& [path, shown] : cases) {
     const RunResult result = run({path});
     EXPECT_EQ(result.exitCode, 2) << shown;
@@ -380,7 +395,10 @@ struct OutputFault {
   const char* shown;
 };
 
-void PrintTo(const OutputFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const OutputFault& f, std::ostream* os)
+{
+  *os << f.name;
+}
 
 class FailedOutput : public testing::TestWithParam<OutputFault> {};
 
@@ -399,23 +417,28 @@ TEST_P(FailedOutput, ShowsTheMessageAndExits2)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FailedOutput, testing::Values(
-    OutputFault{"DevFull", [](QProcess& p, const QString&) { p.setStandardOutputFile(QStringLiteral("/dev/full")); },
-                "Disk full.\n"},
-    OutputFault{"ClosedOutput",
-                [](QProcess& p, const QString&) { p.setChildProcessModifier([] { ::close(STDOUT_FILENO); }); },
-                "File not open.\n"},
-    // A file size limit fails writes past it as a full disk does.
-    OutputFault{"FullDisk",
-                [](QProcess& p, const QString& folder) {
-                  p.setStandardOutputFile(folder + QStringLiteral("/out.txt"));
-                  p.setChildProcessModifier([] {
-                    const rlimit limit{16, 16};
-                    setrlimit(RLIMIT_FSIZE, &limit);
-                  });
-                },
-                "Disk full.\n"}),
-    [](const testing::TestParamInfo<OutputFault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, FailedOutput,
+                         testing::Values(OutputFault{"DevFull",
+                                                     [](QProcess& p, const QString&) {
+                                                       p.setStandardOutputFile(QStringLiteral("/dev/full"));
+                                                     },
+                                                     "Disk full.\n"},
+                                         OutputFault{"ClosedOutput",
+                                                     [](QProcess& p, const QString&) {
+                                                       p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+                                                     },
+                                                     "File not open.\n"},
+                                         // A file size limit fails writes past it as a full disk does.
+                                         OutputFault{"FullDisk",
+                                                     [](QProcess& p, const QString& folder) {
+                                                       p.setStandardOutputFile(folder + QStringLiteral("/out.txt"));
+                                                       p.setChildProcessModifier([] {
+                                                         const rlimit limit{16, 16};
+                                                         setrlimit(RLIMIT_FSIZE, &limit);
+                                                       });
+                                                     },
+                                                     "Disk full.\n"}),
+                         [](const testing::TestParamInfo<OutputFault>& info) { return info.param.name; });
 
 // The name's bytes reach the system as given: 0xB9 is no UTF-8.
 TEST(FileName, NotInUtf8Opens)
@@ -431,12 +454,13 @@ TEST(FileName, NotInUtf8Opens)
   ::close(fd);
 
   // The shell makes the byte, since a QProcess argument is a Unicode text.
-  const RunResult result = runProgram(QStringLiteral("/bin/sh"),
-                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --json \"$(printf '\\271.zd')\""),
-                                       QStringLiteral(TRANSPORT_SOLVE)},
-                                      {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
+  const RunResult result =
+      runProgram(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --json \"$(printf '\\271.zd')\""),
+                  QStringLiteral(TRANSPORT_SOLVE)},
+                 {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, run({QStringLiteral("--json"), source.fileName()}).out);
 }
 
-} // namespace
+}  // namespace

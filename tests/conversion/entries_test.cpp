@@ -16,7 +16,10 @@ struct SizeRefusal {
   int field;
 };
 
-void PrintTo(const SizeRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SizeRefusal& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class RefusedSizes : public testing::TestWithParam<SizeRefusal> {};
 
@@ -32,16 +35,17 @@ TEST_P(RefusedSizes, NameTheFirstBadField)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RefusedSizes, testing::Values(
-    SizeRefusal{"BothBad", "x", "y", "'x' is not a valid integer value", ColumnsField},
-    SizeRefusal{"EmptyColumns", "", "3", "'' is not a valid integer value", ColumnsField},
-    SizeRefusal{"NoColumnsBeforeBadRows", "0", "y", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"ElevenColumns", "11", "0", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"NegativeColumns", "-1", "3", "Broj kolona mora biti od 1 do 10", ColumnsField},
-    SizeRefusal{"RowsTrailingBlank", "3", "4 ", "'4 ' is not a valid integer value", RowsField},
-    SizeRefusal{"NoRows", "3", "0", "Broj redova mora biti od 1 do 10", RowsField},
-    SizeRefusal{"ElevenRows", "10", "11", "Broj redova mora biti od 1 do 10", RowsField},
-    SizeRefusal{"MinusOneRowsInHex", "1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}),
+INSTANTIATE_TEST_SUITE_P(
+    All, RefusedSizes,
+    testing::Values(SizeRefusal{"BothBad", "x", "y", "'x' is not a valid integer value", ColumnsField},
+                    SizeRefusal{"EmptyColumns", "", "3", "'' is not a valid integer value", ColumnsField},
+                    SizeRefusal{"NoColumnsBeforeBadRows", "0", "y", "Broj kolona mora biti od 1 do 10", ColumnsField},
+                    SizeRefusal{"ElevenColumns", "11", "0", "Broj kolona mora biti od 1 do 10", ColumnsField},
+                    SizeRefusal{"NegativeColumns", "-1", "3", "Broj kolona mora biti od 1 do 10", ColumnsField},
+                    SizeRefusal{"RowsTrailingBlank", "3", "4 ", "'4 ' is not a valid integer value", RowsField},
+                    SizeRefusal{"NoRows", "3", "0", "Broj redova mora biti od 1 do 10", RowsField},
+                    SizeRefusal{"ElevenRows", "10", "11", "Broj redova mora biti od 1 do 10", RowsField},
+                    SizeRefusal{"MinusOneRowsInHex", "1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}),
     [](const testing::TestParamInfo<SizeRefusal>& info) { return std::string(info.param.name); });
 
 TEST(ReadSizes, AcceptsTheWholeRangeInAnyNotation)
@@ -138,7 +142,10 @@ struct EntryRefusal {
   int field;
 };
 
-void PrintTo(const EntryRefusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EntryRefusal& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class RefusedEntries : public Entries, public testing::WithParamInterface<EntryRefusal> {};
 
@@ -153,20 +160,41 @@ const std::string negative = "Kapaciteti i potrebe ne smiju biti negativni";
 const std::string capacityTooLarge = "Ukupni kapacitet je prevelik";
 const std::string demandTooLarge = "Ukupne potrebe su prevelike";
 
-INSTANTIATE_TEST_SUITE_P(All, RefusedEntries, testing::Values(
-    EntryRefusal{"EmptyCost", {{CostField(2, 3), ""}}, "'' is not a valid integer value", CostField(2, 3)},
-    // Costs of every row come before the capacity of row 1, whose field number is lower.
-    EntryRefusal{"CostsBeforeCapacities", {{CapacityField(1), "x"}, {CostField(2, 1), "x"}}, badText, CostField(2, 1)},
-    EntryRefusal{"CostsBeforeDemands", {{DemandField(1), "x"}, {CostField(2, 3), "x"}}, badText, CostField(2, 3)},
-    EntryRefusal{"DemandsBeforeCapacities", {{CapacityField(1), "x"}, {DemandField(3), "x"}}, badText, DemandField(3)},
-    EntryRefusal{"BadCapacity", {{CapacityField(2), "12a"}}, "'12a' is not a valid integer value", CapacityField(2)},
-    EntryRefusal{"BadTextBeforeNegative", {{DemandField(1), "-1"}, {CapacityField(2), "x"}}, badText, CapacityField(2)},
-    EntryRefusal{"NegativeDemandBeforeCapacity", {{CapacityField(1), "-1"}, {DemandField(3), "-1"}}, negative, DemandField(3)},
-    EntryRefusal{"NegativeCapacity", {{CapacityField(2), "-$1"}}, negative, CapacityField(2)},
-    EntryRefusal{"NegativeBeforeTooLarge", {{CapacityField(1), "2147483647"}, {DemandField(2), "-3"}}, negative, DemandField(2)},
-    EntryRefusal{"CapacityTotal", {{CapacityField(1), "2147483647"}, {CapacityField(2), "1"}}, capacityTooLarge, CapacityField(2)},
-    EntryRefusal{"CapacityBeforeDemandTotal", {{DemandField(1), "2147483647"}, {CapacityField(1), "2147483647"}}, capacityTooLarge, CapacityField(2)},
-    EntryRefusal{"DemandTotalAtFirstPassing", {{DemandField(1), "2000000000"}, {DemandField(2), "200000000"}}, demandTooLarge, DemandField(2)}),
+INSTANTIATE_TEST_SUITE_P(
+    All, RefusedEntries,
+    testing::Values(
+        EntryRefusal{"EmptyCost", {{CostField(2, 3), ""}}, "'' is not a valid integer value", CostField(2, 3)},
+        // Costs of every row come before the capacity of row 1, whose field number is lower.
+        EntryRefusal{
+            "CostsBeforeCapacities", {{CapacityField(1), "x"}, {CostField(2, 1), "x"}}, badText, CostField(2, 1)},
+        EntryRefusal{"CostsBeforeDemands", {{DemandField(1), "x"}, {CostField(2, 3), "x"}}, badText, CostField(2, 3)},
+        EntryRefusal{
+            "DemandsBeforeCapacities", {{CapacityField(1), "x"}, {DemandField(3), "x"}}, badText, DemandField(3)},
+        EntryRefusal{
+            "BadCapacity", {{CapacityField(2), "12a"}}, "'12a' is not a valid integer value", CapacityField(2)},
+        EntryRefusal{
+            "BadTextBeforeNegative", {{DemandField(1), "-1"}, {CapacityField(2), "x"}}, badText, CapacityField(2)},
+        EntryRefusal{"NegativeDemandBeforeCapacity",
+                     {{CapacityField(1), "-1"}, {DemandField(3), "-1"}},
+                     negative,
+                     DemandField(3)},
+        EntryRefusal{"NegativeCapacity", {{CapacityField(2), "-$1"}}, negative, CapacityField(2)},
+        EntryRefusal{"NegativeBeforeTooLarge",
+                     {{CapacityField(1), "2147483647"}, {DemandField(2), "-3"}},
+                     negative,
+                     DemandField(2)},
+        EntryRefusal{"CapacityTotal",
+                     {{CapacityField(1), "2147483647"}, {CapacityField(2), "1"}},
+                     capacityTooLarge,
+                     CapacityField(2)},
+        EntryRefusal{"CapacityBeforeDemandTotal",
+                     {{DemandField(1), "2147483647"}, {CapacityField(1), "2147483647"}},
+                     capacityTooLarge,
+                     CapacityField(2)},
+        EntryRefusal{"DemandTotalAtFirstPassing",
+                     {{DemandField(1), "2000000000"}, {DemandField(2), "200000000"}},
+                     demandTooLarge,
+                     DemandField(2)}),
     [](const testing::TestParamInfo<EntryRefusal>& info) { return info.param.name; });
 
 TEST(EnterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
@@ -205,4 +233,4 @@ TEST(EnterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
   EXPECT_EQ(model.ColCount, 3);
 }
 
-} // namespace
+}  // namespace

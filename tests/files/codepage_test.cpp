@@ -41,10 +41,11 @@ TEST(Windows1250, AgreesWithIconv)
 
 TEST(Windows1250, WritesLetterOfTheCaptionsAndReplacesMissingCharacters)
 {
-  EXPECT_EQ(toWindows1250(u"rješenje"), QByteArray("rje\x9A" "enje"));
+  EXPECT_EQ(toWindows1250(u"rješenje"), QByteArray("rje\x9A"
+                                                   "enje"));
   EXPECT_EQ(fromWindows1250("\x8A\x9A\xE8\xC8"), QStringView(u"ŠščČ"));
   // A character of another script, one outside the BMP and a lone surrogate.
   EXPECT_EQ(toWindows1250(u"a\u4E2Db\U0001F600c\xD800"), QByteArray("a?b?c?"));
 }
 
-} // namespace
+}  // namespace

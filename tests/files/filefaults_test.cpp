@@ -12,10 +12,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,10 +65,12 @@ struct Fault {
   int code;
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Fault& f, std::ostream* os)
+{
+  *os << f.name;
+}
 
-template <typename Operation>
-void expectFault(Operation operation, int code)
+template <typename Operation> void expectFault(Operation operation, int code)
 {
   try {
     operation();
@@ -88,14 +90,12 @@ TEST_P(ReadFault, RaisesItsCode)
   expectFault([&] { ReadProblemFile(path(GetParam().file)); }, GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ReadFault, testing::Values(
-    Fault{"MissingFile", u"none.zd"_s, 2},
-    Fault{"MissingFolder", u"none/x.zd"_s, 3},
-    Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3},
-    Fault{"NameTooLong", tooLong, 3},
-    Fault{"EmptyName", QString(), 3},
-    Fault{"Directory", u"sub"_s, 5}),
-    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, ReadFault,
+                         testing::Values(Fault{"MissingFile", u"none.zd"_s, 2},
+                                         Fault{"MissingFolder", u"none/x.zd"_s, 3},
+                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3}, Fault{"NameTooLong", tooLong, 3},
+                                         Fault{"EmptyName", QString(), 3}, Fault{"Directory", u"sub"_s, 5}),
+                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 class WriteFault : public Folder, public testing::WithParamInterface<Fault> {};
 
@@ -107,13 +107,11 @@ TEST_P(WriteFault, RaisesItsCodeAndWritesNothing)
   EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, WriteFault, testing::Values(
-    Fault{"MissingFolder", u"none/x.zd"_s, 3},
-    Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3},
-    Fault{"NameTooLong", tooLong, 3},
-    Fault{"EmptyName", QString(), 3},
-    Fault{"Directory", u"sub"_s, 5}),
-    [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, WriteFault,
+                         testing::Values(Fault{"MissingFolder", u"none/x.zd"_s, 3},
+                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3}, Fault{"NameTooLong", tooLong, 3},
+                                         Fault{"EmptyName", QString(), 3}, Fault{"Directory", u"sub"_s, 5}),
+                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 // Files that not even root may write.
 TEST(WriteFault, KernelFilesAreAccessDenied)
@@ -239,4 +237,4 @@ TEST(CheckedOutput, AFailedWriteRaisesAtOnce)
   EXPECT_EQ(InOutErrorMessage(103), "File not open");
 }
 
-} // namespace
+}  // namespace

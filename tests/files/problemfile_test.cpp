@@ -41,7 +41,10 @@ struct DecodeCase {
   TProblemTexts texts;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class Decoding : public testing::TestWithParam<DecodeCase> {};
 
@@ -54,17 +57,20 @@ TEST_P(Decoding, GivesAllLinesOfTheFile)
 
 using namespace Qt::Literals::StringLiterals;
 
-INSTANTIATE_TEST_SUITE_P(All, Decoding, testing::Values(
-    DecodeCase{"Empty", "", {}},
-    DecodeCase{"CrLf", numberedFile("\r\n"), numberedTexts()},
-    DecodeCase{"LfAlone", numberedFile("\n"), numberedTexts()},
-    DecodeCase{"MixedLineEnds", "3\n2\r\n5", textsOf({"3", "2", "5"})},
-    DecodeCase{"LoneCrLeftOut", "1\r2\r\n\r\r\n\r", textsOf({"12", "", ""})},
-    DecodeCase{"CtrlZEndsTheFile", "3\r\n2\x1A\r\n5\r\n", textsOf({"3", "2"})},
-    DecodeCase{"CtrlZAtTheStart", "\x1A" "3\r\n", {}},
-    DecodeCase{"ShortFile", "3\r\n\r\n 7 \r\n", textsOf({"3", "", " 7 "})},
-    DecodeCase{"LastLineWithoutEnd", "3\r\n2", textsOf({"3", "2"})},
-    DecodeCase{"LinesAfterTheLastIgnored", numberedFile("\r\n", 130), numberedTexts()}),
+INSTANTIATE_TEST_SUITE_P(
+    All, Decoding,
+    testing::Values(DecodeCase{"Empty", "", {}}, DecodeCase{"CrLf", numberedFile("\r\n"), numberedTexts()},
+                    DecodeCase{"LfAlone", numberedFile("\n"), numberedTexts()},
+                    DecodeCase{"MixedLineEnds", "3\n2\r\n5", textsOf({"3", "2", "5"})},
+                    DecodeCase{"LoneCrLeftOut", "1\r2\r\n\r\r\n\r", textsOf({"12", "", ""})},
+                    DecodeCase{"CtrlZEndsTheFile", "3\r\n2\x1A\r\n5\r\n", textsOf({"3", "2"})},
+                    DecodeCase{"CtrlZAtTheStart",
+                               "\x1A"
+                               "3\r\n",
+                               {}},
+                    DecodeCase{"ShortFile", "3\r\n\r\n 7 \r\n", textsOf({"3", "", " 7 "})},
+                    DecodeCase{"LastLineWithoutEnd", "3\r\n2", textsOf({"3", "2"})},
+                    DecodeCase{"LinesAfterTheLastIgnored", numberedFile("\r\n", 130), numberedTexts()}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
 TEST(Decoding, KeepsALongLineWhole)
@@ -78,7 +84,8 @@ TEST(Encoding, Writes122LinesEndedByCrLf)
 {
   TProblemTexts texts = textsOf({"3", "2", "", " 5", "rje\u0161enje"});
   texts[121] = u"10"_s;
-  QByteArray expected = "3\r\n2\r\n\r\n 5\r\nrje\x9A" "enje\r\n";
+  QByteArray expected = "3\r\n2\r\n\r\n 5\r\nrje\x9A"
+                        "enje\r\n";
   for (int k = 6; k <= 121; ++k)
     expected += "\r\n";
   expected += "10\r\n";
@@ -118,12 +125,18 @@ TEST(ProblemFile, WritesAndReadsBackOverAnOldFile)
 
 TEST(InOutErrorMessage, NamesTheKnownCodes)
 {
-  const std::pair<int, const char*> messages[] = {
-      {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"},
-      {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"}, {1, "I/O error 1"}, {102, "I/O error 102"}, {-7, "I/O error -7"}};
+  const std::pair<int, const char*> messages[] = {{2, "File not found"},
+                                                  {3, "Invalid filename"},
+                                                  {4, "Too many open files"},
+                                                  {5, "File access denied"},
+                                                  {100, "Read beyond end of file"},
+                                                  {101, "Disk full"},
+                                                  {106, "Invalid numeric input"},
+                                                  {1, "I/O error 1"},
+                                                  {102, "I/O error 102"},
+                                                  {-7, "I/O error -7"}};
   for (const auto& [code, message] : messages)
     EXPECT_EQ(InOutErrorMessage(code), message) << code;
 }
 
-} // namespace
+}  // namespace

@@ -10,14 +10,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iostream>
-#include <tuple>
 #include <fcntl.h>
+#include <iostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "childprocess.h"
@@ -62,7 +62,8 @@ protected:
 
   QStringList entries() const
   {
-    return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(dir.path())
+        .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
   }
 
   // Saves over old.zd and checks the new contents and that no temporary
@@ -102,8 +103,8 @@ TEST_F(SaveTarget, KeepsTheGroupAndItsSetGroupIdBit)
 TEST_F(SaveTarget, KeepsExtendedAttributes)
 {
   if (::setxattr(name(u"old.zd"_s).constData(), "user.origin", "typed", 5, 0) != 0)
-    GTEST_SKIP() << "the file system of " << qPrintable(dir.path()) << " keeps no user attributes: "
-                 << std::strerror(errno);
+    GTEST_SKIP() << "the file system of " << qPrintable(dir.path())
+                 << " keeps no user attributes: " << std::strerror(errno);
   saveOverOld();
   char value[16] = {};
   EXPECT_EQ(::getxattr(name(u"old.zd"_s).constData(), "user.origin", value, sizeof value), 5);
@@ -118,11 +119,10 @@ QByteArray accessList(uint16_t extraUserPermissions)
   const auto put = [&list](auto value) { list.append(reinterpret_cast<const char*>(&value), sizeof value); };
   put(uint32_t(2));  // version
   const uint16_t userObject = 0x01, user = 0x02, groupObject = 0x04, mask = 0x10, other = 0x20;
-  for (const auto& [tag, permissions, id] : {std::tuple{userObject, uint16_t(6), uint32_t(-1)},
-                                            std::tuple{user, extraUserPermissions, uint32_t(65534)},
-                                            std::tuple{groupObject, uint16_t(4), uint32_t(-1)},
-                                            std::tuple{mask, uint16_t(6), uint32_t(-1)},
-                                            std::tuple{other, uint16_t(4), uint32_t(-1)}}) {
+  for (const auto& [tag, permissions, id] :
+       {std::tuple{userObject, uint16_t(6), uint32_t(-1)}, std::tuple{user, extraUserPermissions, uint32_t(65534)},
+        std::tuple{groupObject, uint16_t(4), uint32_t(-1)}, std::tuple{mask, uint16_t(6), uint32_t(-1)},
+        std::tuple{other, uint16_t(4), uint32_t(-1)}}) {
     put(tag);
     put(permissions);
     put(id);
@@ -144,10 +144,12 @@ TEST_F(SaveTarget, KeepsTheAccessListAndTakesNoInheritedOne)
   const QByteArray access = accessList(4);
   const QByteArray inherited = accessList(6);
   writeBytes(path(u"plain.zd"_s), oldContents);
-  if (::setxattr(name(u"old.zd"_s).constData(), "system.posix_acl_access", access.constData(), size_t(access.size()), 0) != 0 ||
+  if (::setxattr(name(u"old.zd"_s).constData(), "system.posix_acl_access", access.constData(), size_t(access.size()),
+                 0) != 0 ||
       ::setxattr(QFile::encodeName(dir.path()).constData(), "system.posix_acl_default", inherited.constData(),
                  size_t(inherited.size()), 0) != 0)
-    GTEST_SKIP() << "the file system of " << qPrintable(dir.path()) << " keeps no access lists: " << std::strerror(errno);
+    GTEST_SKIP() << "the file system of " << qPrintable(dir.path())
+                 << " keeps no access lists: " << std::strerror(errno);
   const mode_t mode = statusOf(old).st_mode & 07777;
 
   saveOverOld();
@@ -342,4 +344,4 @@ TEST_F(SaveTarget, RefusesEveryTargetThatIsNotARegularFile)
   EXPECT_FALSE(QFile::exists(path(u"nowhere.zd"_s)));
 }
 
-} // namespace
+}  // namespace

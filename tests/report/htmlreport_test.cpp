@@ -178,21 +178,24 @@ TEST(HtmlReport, FoldsThePassesAfterTheFiftieth)
 struct UnbalancedCase {
   const char* name;
   TModel model;
-  const char* note;    // what the note on the problem says is left over
-  const char* slack;   // the header of the slack column or row
-  const char* plusSlack;   // the exact move's slack corners, with their signs
+  const char* note;       // what the note on the problem says is left over
+  const char* slack;      // the header of the slack column or row
+  const char* plusSlack;  // the exact move's slack corners, with their signs
   const char* minusSlack;
   int64_t cost;
 };
 
 const UnbalancedCase unbalancedCases[] = {
-    {"Surplus", problem({{9}, {1}}, {5, 5}, {5}), "količina 5 ostaje neotpremljena", "Višak",
-     "+(1, višak)", "−(2, višak)", 5},
-    {"Shortfall", problem({{9, 1}}, {5}, {5, 5}), "količina 5 ostaje nepokrivena", "Manjak",
-     "+(manjak, 1)", "−(manjak, 2)", 5},
+    {"Surplus", problem({{9}, {1}}, {5, 5}, {5}), "količina 5 ostaje neotpremljena", "Višak", "+(1, višak)",
+     "−(2, višak)", 5},
+    {"Shortfall", problem({{9, 1}}, {5}, {5, 5}), "količina 5 ostaje nepokrivena", "Manjak", "+(manjak, 1)",
+     "−(manjak, 2)", 5},
 };
 
-void PrintTo(const UnbalancedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnbalancedCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 class UnbalancedReport : public testing::TestWithParam<UnbalancedCase> {};
 

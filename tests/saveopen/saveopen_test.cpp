@@ -23,8 +23,8 @@
 #include <sys/stat.h>
 
 #include "files/ioerror.h"
-#include "support/testfiles.h"
 #include "support/exampletexts.h"
+#include "support/testfiles.h"
 #include "support/windowdriver.h"
 
 namespace {
@@ -32,7 +32,10 @@ namespace {
 // ---- Problems and their files -----------------------------------------------
 
 // The 3 x 3 worked example of the optimisation.
-const TProblem& example() { return LoopOfSixExample().Problem; }
+const TProblem& example()
+{
+  return LoopOfSixExample().Problem;
+}
 
 // Types the sizes of the example with the check box ticked, confirms them and
 // types its costs, capacities and demands.
@@ -93,8 +96,9 @@ QMap<QString, QByteArray> contentsBelow(const QString& folder)
   while (it.hasNext()) {
     const QString path = it.next();
     const QFileInfo info = it.fileInfo();
-    contents[QDir(folder).relativeFilePath(path)] =
-        info.isDir() ? QByteArray("<folder>") : info.isFile() ? readBytes(path) : QByteArray("<special>");
+    contents[QDir(folder).relativeFilePath(path)] = info.isDir()    ? QByteArray("<folder>")
+                                                    : info.isFile() ? readBytes(path)
+                                                                    : QByteArray("<special>");
   }
   return contents;
 }
@@ -165,8 +169,8 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   window.click(1);
   solve(window);
   const TWorkedExample& solved = LoopOfSixExample();
-  const QStringList expected = cellTextsOf(solved.Plan) << QString::number(solved.Iterations)
-                                                        << QString::number(solved.Cost);
+  const QStringList expected = cellTextsOf(solved.Plan)
+                               << QString::number(solved.Iterations) << QString::number(solved.Cost);
   EXPECT_EQ(shownSolution(window), expected);
   EXPECT_EQ(typedSolution, expected);
 }
@@ -226,15 +230,19 @@ const QStringList Lines = distinctLines("v");
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenFileTest,
-    ::testing::Values(
-        TOpenCase{"Empty", "", QStringList(122, "")},
-        TOpenCase{"LineFeedsOnly", joined(Lines, "\n"), Lines},
-        TOpenCase{"TextsKeptAsTheyAre", joined({" 4", "-", "", "a b ", "$A"}), padded({" 4", "-", "", "a b ", "$A"}, "")},
-        TOpenCase{"LoneCarriageReturnLeftOut", "1\r2\r\n3\r\r\n", padded({"12", "3"}, "")},
-        TOpenCase{"LinesAfterTheLastIgnored", joined(Lines) + "extra\r\nmore\r\n", Lines},
-        TOpenCase{"CtrlZEndsTheFile", "5\r\n6\r\n7\x1a" "8\r\n9\r\n", padded({"5", "6", "7"}, "")},
-        TOpenCase{"LastLineWithoutEnd", "5\r\n6", padded({"5", "6"}, "")},
-        TOpenCase{"LongLineKeptWhole", QByteArray(40000, '7') + "\r\n", padded({QString(40000, '7')}, "")}),
+    ::testing::Values(TOpenCase{"Empty", "", QStringList(122, "")},
+                      TOpenCase{"LineFeedsOnly", joined(Lines, "\n"), Lines},
+                      TOpenCase{"TextsKeptAsTheyAre", joined({" 4", "-", "", "a b ", "$A"}),
+                                padded({" 4", "-", "", "a b ", "$A"}, "")},
+                      TOpenCase{"LoneCarriageReturnLeftOut", "1\r2\r\n3\r\r\n", padded({"12", "3"}, "")},
+                      TOpenCase{"LinesAfterTheLastIgnored", joined(Lines) + "extra\r\nmore\r\n", Lines},
+                      TOpenCase{"CtrlZEndsTheFile",
+                                "5\r\n6\r\n7\x1a"
+                                "8\r\n9\r\n",
+                                padded({"5", "6", "7"}, "")},
+                      TOpenCase{"LastLineWithoutEnd", "5\r\n6", padded({"5", "6"}, "")},
+                      TOpenCase{"LongLineKeptWhole", QByteArray(40000, '7') + "\r\n",
+                                padded({QString(40000, '7')}, "")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Open and Save in the steps of the window -------------------------------
@@ -435,11 +443,14 @@ TEST_P(QuotedTextTest, ErrorBoxShowsTheTextAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, QuotedTextTest,
-    ::testing::Values(
-        TQuotedCase{"Nul", QByteArray("3\0" "4", 3), "'3\\x004' is not a valid integer value."},
-        TQuotedCase{"Markup", "<b>3</b>", "'<b>3</b>' is not a valid integer value."},
-        TQuotedCase{"LongLine", QByteArray(40000, '7') + "x",
-                    "'" + QString(64, '7') + QChar(0x2026) + "' is not a valid integer value."}),
+    ::testing::Values(TQuotedCase{"Nul",
+                                  QByteArray("3\0"
+                                             "4",
+                                             3),
+                                  "'3\\x004' is not a valid integer value."},
+                      TQuotedCase{"Markup", "<b>3</b>", "'<b>3</b>' is not a valid integer value."},
+                      TQuotedCase{"LongLine", QByteArray(40000, '7') + "x",
+                                  "'" + QString(64, '7') + QChar(0x2026) + "' is not a valid integer value."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Full disk --------------------------------------------------------------
@@ -484,7 +495,7 @@ TEST(SaveOpenTest, SaveOnFullDiskKeepsTheOldFile)
   EXPECT_EQ(contentsBelow(dir.path()).keys(), QStringList{"full.zd"});
 }
 
-} // namespace
+}  // namespace
 
 // The file dialogs keep their history in the user's settings; the tests keep
 // theirs in a folder of their own.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "solver/northwest.h"
 #include "problem.h"
+#include "solver/northwest.h"
 
 namespace {
 
@@ -12,7 +12,10 @@ struct WalkCase {
   TMatrix plan;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 WalkCase walkOf(const TWorkedExample& example)
 {
@@ -41,17 +44,21 @@ TEST_P(NorthwestWalk, FillsTheStaircase)
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NorthwestWalk, testing::Values(
-    walkOf(NorthwestExample()), walkOf(LoopOfSixExample()), walkOf(RectangleExample()),
-    walkOf(ExactPassExample()),
-    WalkCase{"DiagonalStep", {10, 20}, {10, 20}, {{10, 0}, {0, 20}}},
-    WalkCase{"OneByOne", {7}, {7}, {{7}}},
-    WalkCase{"ZeroCapacityFirst", {0, 10}, {10}, {{0}, {10}}},
-    WalkCase{"ZeroDemandFirst", {10}, {0, 10}, {{0, 10}}},
-    WalkCase{"ShortOfCapacity", {10}, {5, 10}, {{5, 5}}},
-    WalkCase{"SurplusStaysUnshipped", {10, 10}, {5, 5}, {{5, 5}, {0, 0}}},
-    WalkCase{"FullSize", std::vector<int32_t>(10, 10), std::vector<int32_t>(10, 10),
-             [] { TMatrix m(10, std::vector<int32_t>(10)); for (int k = 0; k < 10; ++k) m[k][k] = 10; return m; }()}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NorthwestWalk,
+    testing::Values(walkOf(NorthwestExample()), walkOf(LoopOfSixExample()), walkOf(RectangleExample()),
+                    walkOf(ExactPassExample()), WalkCase{"DiagonalStep", {10, 20}, {10, 20}, {{10, 0}, {0, 20}}},
+                    WalkCase{"OneByOne", {7}, {7}, {{7}}}, WalkCase{"ZeroCapacityFirst", {0, 10}, {10}, {{0}, {10}}},
+                    WalkCase{"ZeroDemandFirst", {10}, {0, 10}, {{0, 10}}},
+                    WalkCase{"ShortOfCapacity", {10}, {5, 10}, {{5, 5}}},
+                    WalkCase{"SurplusStaysUnshipped", {10, 10}, {5, 5}, {{5, 5}, {0, 0}}},
+                    WalkCase{"FullSize", std::vector<int32_t>(10, 10), std::vector<int32_t>(10, 10),
+                             [] {
+                               TMatrix m(10, std::vector<int32_t>(10));
+                               for (int k = 0; k < 10; ++k)
+                                 m[k][k] = 10;
+                               return m;
+                             }()}),
     [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

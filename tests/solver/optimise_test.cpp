@@ -15,7 +15,10 @@ struct OptimiseCase {
   std::vector<TMoveKind> moveKinds;
 };
 
-void PrintTo(const OptimiseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OptimiseCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 OptimiseCase caseOf(const TWorkedExample& example)
 {
@@ -72,20 +75,27 @@ TEST_P(Optimise, ReachesTheExpectedPlan)
   expectMarksClearAndOutsideUntouched(model);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Optimise, testing::Values(
-    caseOf(LoopOfSixExample()), caseOf(RectangleExample()), caseOf(ExactPassExample()),
-    caseOf(NorthwestExample()),
-    OptimiseCase{"OneRow", {{{5, 1, 2}}, {10}, {3, 3, 4}}, {{3, 3, 4}}, 1, 26, {}},
-    OptimiseCase{"OneColumn", {{{5}, {1}, {2}}, {3, 3, 4}, {10}}, {{3}, {3}, {4}}, 1, 26, {}},
-    OptimiseCase{"AlreadyOptimal", {{{1, 9}, {9, 1}}, {5, 5}, {5, 5}}, {{5, 0}, {0, 5}}, 1, 10, {}},
-    OptimiseCase{"LoopOfFour", {{{9, 1}, {1, 9}}, {5, 5}, {4, 6}}, {{0, 5}, {4, 1}}, 2, 18, {mkLoop4}},
-    OptimiseCase{"LoopOfEight",
-                 {{{5, 1, 9, 9}, {9, 5, 1, 9}, {9, 9, 5, 1}, {0, 9, 9, 5}}, {2, 2, 2, 2}, {1, 2, 2, 3}},
-                 {{0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 2}, {1, 0, 0, 1}}, 2, 11, {mkLoop8}},
-    OptimiseCase{"SurplusGoesWhereItCostsLeast",
-                 {{{9, 9}, {1, 1}}, {4, 4}, {2, 2}}, {{0, 0}, {2, 2}}, 3, 4, {mkExact, mkExact}},
-    OptimiseCase{"ShortfallGoesWhereItCostsLeast",
-                 {{{9, 1}}, {3}, {3, 3}}, {{0, 3}}, 2, 3, {mkExact}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Optimise,
+    testing::Values(caseOf(LoopOfSixExample()), caseOf(RectangleExample()), caseOf(ExactPassExample()),
+                    caseOf(NorthwestExample()),
+                    OptimiseCase{"OneRow", {{{5, 1, 2}}, {10}, {3, 3, 4}}, {{3, 3, 4}}, 1, 26, {}},
+                    OptimiseCase{"OneColumn", {{{5}, {1}, {2}}, {3, 3, 4}, {10}}, {{3}, {3}, {4}}, 1, 26, {}},
+                    OptimiseCase{"AlreadyOptimal", {{{1, 9}, {9, 1}}, {5, 5}, {5, 5}}, {{5, 0}, {0, 5}}, 1, 10, {}},
+                    OptimiseCase{"LoopOfFour", {{{9, 1}, {1, 9}}, {5, 5}, {4, 6}}, {{0, 5}, {4, 1}}, 2, 18, {mkLoop4}},
+                    OptimiseCase{"LoopOfEight",
+                                 {{{5, 1, 9, 9}, {9, 5, 1, 9}, {9, 9, 5, 1}, {0, 9, 9, 5}}, {2, 2, 2, 2}, {1, 2, 2, 3}},
+                                 {{0, 2, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 2}, {1, 0, 0, 1}},
+                                 2,
+                                 11,
+                                 {mkLoop8}},
+                    OptimiseCase{"SurplusGoesWhereItCostsLeast",
+                                 {{{9, 9}, {1, 1}}, {4, 4}, {2, 2}},
+                                 {{0, 0}, {2, 2}},
+                                 3,
+                                 4,
+                                 {mkExact, mkExact}},
+                    OptimiseCase{"ShortfallGoesWhereItCostsLeast", {{{9, 1}}, {3}, {3, 3}}, {{0, 3}}, 2, 3, {mkExact}}),
     [](const testing::TestParamInfo<OptimiseCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)

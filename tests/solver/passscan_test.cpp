@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "solver/passscan.h"
 #include "problem.h"
+#include "solver/passscan.h"
 
 namespace {
 
@@ -18,32 +18,48 @@ struct TCellValue {
 struct ScanCase {
   const char* name;
   TProblem problem;
-  TMatrix plan;                     // the plan scanned
-  std::vector<TCellValue> values;   // every empty cell, in scan order
+  TMatrix plan;                    // the plan scanned
+  std::vector<TCellValue> values;  // every empty cell, in scan order
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScanCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
 
 const ScanCase scanCases[] = {
-    {"Loop6TiesPass1", LoopOfSixExample().Problem, LoopOfSixExample().Initial,
+    {"Loop6TiesPass1",
+     LoopOfSixExample().Problem,
+     LoopOfSixExample().Initial,
      {{1, 2, -8, true}, {1, 3, -9, true}, {2, 3, -9, true}, {3, 1, 8, true}}},
     // After the move the plan is degenerate: most cells have no loop.
-    {"Loop6TiesPass2", LoopOfSixExample().Problem, LoopOfSixExample().Plan,
+    {"Loop6TiesPass2",
+     LoopOfSixExample().Problem,
+     LoopOfSixExample().Plan,
      {{1, 2, 0}, {2, 2, 8}, {2, 3, 0, true}, {3, 1, 0}, {3, 3, 1}}},
     {"RectangleMove", RectangleExample().Problem, RectangleExample().Initial, {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
-    {"RectanglesOfTheLowestColumnOnly", ExactPassExample().Problem, ExactPassExample().Initial,
+    {"RectanglesOfTheLowestColumnOnly",
+     ExactPassExample().Problem,
+     ExactPassExample().Initial,
      {{1, 3, 9}, {1, 4, 5}, {2, 1, 9}, {2, 2, 1}}},
     {"OneRowHasNoMove", {{{1, 2, 3}}, {5}, {2, 0, 3}}, {{2, 0, 3}}, {{1, 2, std::nullopt}}},
     // The occupied cells hold a cycle, so (1, 3) has two loops, -5 through
     // column 1 and then -8 through column 2.
-    {"BestOfSeveralLoops", {{{1, 5, 2}, {3, 4, 9}}, {2, 3}, {2, 2, 1}}, {{1, 1, 0}, {1, 1, 1}},
-     {{1, 3, -8, true}}},
+    {"BestOfSeveralLoops", {{{1, 5, 2}, {3, 4, 9}}, {2, 3}, {2, 2, 1}}, {{1, 1, 0}, {1, 1, 1}}, {{1, 3, -8, true}}},
     // The plan is one path r1 c2 r2 c3 r3 c4 r4 c1 of the trees, so (1, 1)
     // closes only through all four rows, a loop of 8 corners.
-    {"Loop8", {{{9, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}}, {1, 2, 2, 2}, {1, 2, 2, 2}},
+    {"Loop8",
+     {{{9, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}}, {1, 2, 2, 2}, {1, 2, 2, 2}},
      {{0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}},
-     {{1, 1, 9 - 1 + 1 - 1 + 1 - 1 + 1 - 1, true}, {1, 3, -1, true}, {1, 4, -1, true}, {2, 1, -1, true},
-      {2, 4, -1, true}, {3, 1, -1, true}, {3, 2, -1, true}, {4, 2, -1, true}, {4, 3, -1, true}}},
+     {{1, 1, 9 - 1 + 1 - 1 + 1 - 1 + 1 - 1, true},
+      {1, 3, -1, true},
+      {1, 4, -1, true},
+      {2, 1, -1, true},
+      {2, 4, -1, true},
+      {3, 1, -1, true},
+      {3, 2, -1, true},
+      {4, 2, -1, true},
+      {4, 3, -1, true}}},
 };
 
 class ScanPassOf : public testing::TestWithParam<ScanCase> {};

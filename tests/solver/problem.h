@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "reference/movelog.h"
 #include "solver/model.h"
 #include "solver/optimise.h"
-#include "reference/movelog.h"
 #include "support/workedexamples.h"
 
 // ClearCells, the sizes, costs, capacities and demands, then the northwest plan.

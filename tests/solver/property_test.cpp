@@ -6,10 +6,10 @@
 #include <numeric>
 #include <random>
 
-#include "solver/passscan.h"
 #include "problem.h"
 #include "reference/lemonoptimum.h"
 #include "reference/referencepasses.h"
+#include "solver/passscan.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ private:
   {
     constexpr int32_t big = std::numeric_limits<int32_t>::max();
     switch (kind) {
-    case 0: return draw(0, 3);                        // many equal values
-    case 1: return draw(-50, 50);                     // negative costs
-    case 2: return draw(int64_t{-big} - 1, big);      // the whole 32-bit range
+    case 0: return draw(0, 3);                    // many equal values
+    case 1: return draw(-50, 50);                 // negative costs
+    case 2: return draw(int64_t{-big} - 1, big);  // the whole 32-bit range
     default: return draw(1, 100);
     }
   }
@@ -134,8 +134,7 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
   for (int number = 0; number < 10000; ++number) {
     const Balance balance = balances[number % 3];
     const TProblem p = source.next(number, balance);
-    SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x"
-                                    << p.Demands.size());
+    SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x" << p.Demands.size());
     TModel model;
     setUpProblem(model, p);
     TModel reference = model;

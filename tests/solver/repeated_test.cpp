@@ -158,7 +158,10 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
   EXPECT_TRUE(unbalancedRun);
 }
 
-std::string caseName(const testing::TestParamInfo<RepeatedCase>& info) { return info.param.Name; }
+std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)
+{
+  return info.param.Name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Adversarial, RepeatedPasses, testing::ValuesIn(repeatedCases), caseName);
 

@@ -3,16 +3,16 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QCompleter>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <utility>
 
 TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move(answers))
@@ -59,7 +59,7 @@ bool typeAndPressEnter(QLineEdit* name, const QString& path)
   return listed;
 }
 
-} // namespace
+}  // namespace
 
 void TModalAnswerer::answer()
 {
@@ -86,9 +86,8 @@ void TModalAnswerer::answerBox(QMessageBox* box)
 
 void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
 {
-  dialogs.append({dialog->objectName(), dialog->windowTitle(), buttonTexts(dialog),
-                  dialog->selectedFiles().value(0), dialog->defaultSuffix(), dialog->nameFilters(),
-                  dialog->fileMode(), dialog->options()});
+  dialogs.append({dialog->objectName(), dialog->windowTitle(), buttonTexts(dialog), dialog->selectedFiles().value(0),
+                  dialog->defaultSuffix(), dialog->nameFilters(), dialog->fileMode(), dialog->options()});
   const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
   // Put into the name field at once, so that the dialog does not list the
@@ -227,8 +226,8 @@ void TWindowDriver::enterSizes(const QString& columns, const QString& rows)
   click(1);
 }
 
-void TWindowDriver::typeProblem(const std::vector<std::vector<QString>>& costs,
-                                const std::vector<QString>& capacities, const std::vector<QString>& demands)
+void TWindowDriver::typeProblem(const std::vector<std::vector<QString>>& costs, const std::vector<QString>& capacities,
+                                const std::vector<QString>& demands)
 {
   for (int i = 1; i <= int(costs.size()); ++i) {
     for (int j = 1; j <= int(costs[i - 1].size()); ++j)

@@ -13,8 +13,8 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/form1.h"
 #include "support/textprinter.h"
+#include "ui/form1.h"
 
 class QAction;
 class QLabel;
@@ -151,9 +151,27 @@ private:
   std::unique_ptr<TForm1> m_form;
 };
 
-constexpr int costCellNumber(int i, int j) { return 3 + 11 * (i - 1) + (j - 1); }
-constexpr int solutionCellNumber(int i, int j) { return 123 + 11 * (i - 1) + (j - 1); }
-constexpr int costCapacityNumber(int i) { return 13 + 11 * (i - 1); }
-constexpr int solutionCapacityNumber(int i) { return 133 + 11 * (i - 1); }
-constexpr int costDemandNumber(int j) { return 112 + j; }
-constexpr int solutionDemandNumber(int j) { return 232 + j; }
+constexpr int costCellNumber(int i, int j)
+{
+  return 3 + 11 * (i - 1) + (j - 1);
+}
+constexpr int solutionCellNumber(int i, int j)
+{
+  return 123 + 11 * (i - 1) + (j - 1);
+}
+constexpr int costCapacityNumber(int i)
+{
+  return 13 + 11 * (i - 1);
+}
+constexpr int solutionCapacityNumber(int i)
+{
+  return 133 + 11 * (i - 1);
+}
+constexpr int costDemandNumber(int j)
+{
+  return 112 + j;
+}
+constexpr int solutionDemandNumber(int j)
+{
+  return 232 + j;
+}

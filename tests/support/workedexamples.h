@@ -30,7 +30,10 @@ struct TWorkedExample {
 };
 
 // Failure messages name the example.
-inline void PrintTo(const TWorkedExample& example, std::ostream* os) { *os << example.Name; }
+inline void PrintTo(const TWorkedExample& example, std::ostream* os)
+{
+  *os << example.Name;
+}
 
 // Functions rather than objects, so that tables of other files built during
 // static initialisation can use them.

@@ -12,8 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,10 +156,10 @@ TEST_F(WindowTest, SizesThreeByTwoShowTheirPartOfTheCostGrid)
 {
   window.enterSizes("3", "2");
   EXPECT_EQ(window.visibleControls(),
-            QStringList({"Button2", "Button4", "Button5", "CheckBox1", "Edit113", "Edit114", "Edit115", "Edit13",
-                         "Edit14", "Edit15", "Edit16", "Edit24", "Edit3", "Edit4", "Edit5", "Image1", "Label1",
-                         "Label13", "Label14", "Label15", "Label16", "Label2", "Label24", "Label25", "Label26",
-                         "Label3", "Label4"}));
+            QStringList({"Button2", "Button4", "Button5", "CheckBox1", "Edit113", "Edit114", "Edit115",
+                         "Edit13",  "Edit14",  "Edit15",  "Edit16",    "Edit24",  "Edit3",   "Edit4",
+                         "Edit5",   "Image1",  "Label1",  "Label13",   "Label14", "Label15", "Label16",
+                         "Label2",  "Label24", "Label25", "Label26",   "Label3",  "Label4"}));
   EXPECT_EQ(window.label(1)->text(), "3");
   EXPECT_EQ(window.label(2)->text(), "2");
   EXPECT_EQ(window.label(25)->text(), "Broj kolona:");
@@ -179,8 +179,8 @@ TEST_F(WindowTest, SizesThreeByTwoShowTheirPartOfTheCostGrid)
     window.pressTab();
     order << window.focus();
   }
-  EXPECT_EQ(order, QStringList({"Edit3", "Edit4", "Edit5", "Edit13", "Edit14", "Edit15", "Edit16", "Edit24",
-                                "Edit113", "Edit114", "Edit115"}));
+  EXPECT_EQ(order, QStringList({"Edit3", "Edit4", "Edit5", "Edit13", "Edit14", "Edit15", "Edit16", "Edit24", "Edit113",
+                                "Edit114", "Edit115"}));
 }
 
 TEST_F(WindowTest, TenByTenAfterASmallerProblemUsesTheWholeGrids)
@@ -455,8 +455,7 @@ TEST_P(RestartTest, PocetakAndNovoReturnToTheEmptySizeEntry)
 
 INSTANTIATE_TEST_SUITE_P(Steps, RestartTest,
                          ::testing::Values(TStepCase{"SizeEntry", typeSizes}, TStepCase{"DataEntry", confirmSizes},
-                                           TStepCase{"InitialPlan", buildInitialPlan},
-                                           TStepCase{"OptimalPlan", solve}),
+                                           TStepCase{"InitialPlan", buildInitialPlan}, TStepCase{"OptimalPlan", solve}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(WindowTest, AboutBoxChangesNothing)
@@ -566,20 +565,25 @@ void focusFirstCost(TWindowDriver& window)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ModalFocusTest,
-    ::testing::Values(
-        TModalCase{"AboutFromTheKeyboard", focusEdit2,
-                   [](TWindowDriver& w) { w.pressKeys({Qt::Key_Alt, Qt::Key_Right, Qt::Key_Return}); }, "Edit2"},
-        TModalCase{"AboutFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Oprogramu1"); }, "Edit2"},
-        TModalCase{"OpenFromTheKeyboard", focusEdit2,
-                   [](TWindowDriver& w) { w.pressKeys({Qt::Key_Alt, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}); },
-                   "Edit2"},
-        TModalCase{"SaveFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Snimi1"); }, "Edit2"},
-        TModalCase{"ErrorFromTheKeyboard", focusFirstCost,
-                   [](TWindowDriver& w) {
-                     w.pressKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
-                                  Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
-                   },
-                   "Edit3"}),
+    ::testing::Values(TModalCase{"AboutFromTheKeyboard", focusEdit2,
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Alt, Qt::Key_Right, Qt::Key_Return});
+                                 },
+                                 "Edit2"},
+                      TModalCase{"AboutFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Oprogramu1"); },
+                                 "Edit2"},
+                      TModalCase{"OpenFromTheKeyboard", focusEdit2,
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Alt, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return});
+                                 },
+                                 "Edit2"},
+                      TModalCase{"SaveFromTheMenu", focusEdit2, [](TWindowDriver& w) { w.trigger("Snimi1"); }, "Edit2"},
+                      TModalCase{"ErrorFromTheKeyboard", focusFirstCost,
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
+                                                Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
+                                 },
+                                 "Edit3"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(WindowTest, AboutBoxIsCentredOnTheScreen)
@@ -687,7 +691,7 @@ TEST_P(ExitTest, ClosesTheWindowInTheMiddleOfAProblem)
 INSTANTIATE_TEST_SUITE_P(Commands, ExitTest, ::testing::Values("Button5", "Izlaz1", "Izlaz2"),
                          [](const auto& info) { return std::string(info.param); });
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
