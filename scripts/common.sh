@@ -30,7 +30,7 @@ PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils share
 # display, a window manager, xdotool to drive the window and xwininfo and
 # xprop (x11-utils) to measure it; ImageMagick photographs for both; the
 # checkers of the manual pages and the desktop files.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang libclang-rt-14-dev
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang clang-format libclang-rt-14-dev
                tidy python3-html5lib chromium poppler-utils imagemagick
                xvfb openbox x11-utils xdotool
                scdoc man-db appstream desktop-file-utils shared-mime-info)
