@@ -367,9 +367,9 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
 
 // The move of an earlier plan with the same occupied cells, which the scan
 // would choose again, when one is known.
-std::optional<TLoop> knownLoop(const TKnownMoves& known, const TPlanIndex& plan)
+std::optional<TLoop> knownLoop(const TKnownMoves& known, const TPlanIndex& plan, int bucket)
 {
-  const TKnownMoves::TKnownMove* move = known.find(plan);
+  const TKnownMoves::TKnownMove* move = known.find(plan, bucket);
   if (!move)
     return std::nullopt;
   TLoop loop;
@@ -419,10 +419,12 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TKnownMoves knownMoves(model);
   for (;;) {
     ++IterationCount;
-    if (const TRepeatedRun run = repeats.beforePass(model, plan, IterationCount, report); run.Repetitions > 0) {
+    const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
+    const int bucket = recorded ? OccupiedBucket(plan, model.RowCount) : 0;
+    // A run leaves the occupied cells as it found them, and so the index and
+    // the forest.
+    if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report); run.Repetitions > 0) {
       IterationCount = run.LastPass + 1;
-      plan = indexPlan(model);
-      forestStale = true;
       if (report)
         observer->RepeatedRun(run);
     }
@@ -430,8 +432,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       observer->PassScanned(ScanPass(model, IterationCount));
     // A move known from an earlier plan needs no scan, and so no forest: the
     // forest is built afresh once a scan needs it again.
-    const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
-    const std::optional<TLoop> known = recorded ? knownLoop(knownMoves, plan) : std::nullopt;
+    const std::optional<TLoop> known = recorded ? knownLoop(knownMoves, plan, bucket) : std::nullopt;
     if (!known && forestStale) {
       forest = analysePlan(model, plan);
       forestStale = false;
@@ -440,7 +441,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     if (move.Value >= 0)
       break;
     if (recorded && !known)
-      knownMoves.remember(plan, knownMoveOf(move));
+      knownMoves.remember(plan, bucket, knownMoveOf(move));
     const TApplied applied = applyMove(model, plan, move);
     if (applied.Theta == 0)
       break;

@@ -44,19 +44,6 @@ uint64_t mix(uint64_t x)
   return x ^ (x >> 31);
 }
 
-uint64_t occupiedHash(const TPlanIndex& plan, int rowCount)
-{
-  uint64_t hash = 0;
-  for (int i = 1; i <= rowCount; ++i)
-    hash = mix(hash + plan.OccupiedInRow[i] + 0x9E3779B97F4A7C15u);
-  return hash;
-}
-
-int bucketOf(const TPlanIndex& plan, int rowCount)
-{
-  return static_cast<int>(occupiedHash(plan, rowCount) % BucketCount);
-}
-
 bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 {
   return std::equal(a + 1, a + rowCount + 1, b + 1);
@@ -72,15 +59,23 @@ void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
 
 }  // namespace
 
+int OccupiedBucket(const TPlanIndex& plan, int rowCount)
+{
+  uint64_t hash = 0;
+  for (int i = 1; i <= rowCount; ++i)
+    hash = hash * 0x9E3779B97F4A7C15u + plan.OccupiedInRow[i];
+  return static_cast<int>(mix(hash) % BucketCount);
+}
+
 TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount), ColCount(model.ColCount) {}
 
 TRepeatedPasses::~TRepeatedPasses() = default;
 
-TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves)
+TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
+                                         bool wantMoves)
 {
   if (pass < FirstRecordedPass)
     return {};
-  const int bucket = bucketOf(plan, RowCount);
   const int shortest = periodBefore(plan, bucket, pass);
   if (shortest == 0)
     TryGap = 1;  // new occupied cells: whatever repeats next is tried at once
@@ -92,7 +87,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest) {
       addDrift(pass - period, pass - period + shortest, drift);
       if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
-        return skipPeriods(model, plan, pass, period, periods, drift, wantMoves);
+        return skipPeriods(model, plan, bucket, pass, period, periods, drift, wantMoves);
     }
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
@@ -103,7 +98,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   return {};
 }
 
-TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period,
+TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period,
                                           int64_t periods, const TDrift& drift, bool wantMoves)
 {
   TRepeatedRun run;
@@ -117,7 +112,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
   FirstPass = 0;
-  record(plan, bucketOf(plan, RowCount), run.LastPass + 1);
+  record(plan, bucket, run.LastPass + 1);
   return run;
 }
 
@@ -166,15 +161,24 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 // every condition below is linear in n.
 int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const
 {
+  // Only the cells that the period's moves touch can drift or decide theta;
+  // the amounts of no other cell are read.
   TCellIndex drifting[MaxSize * MaxSize];
   int driftCount = 0;
   int64_t amount[MaxSize + 1][MaxSize + 1];
-  for (int i = 1; i <= RowCount; ++i)
-    for (int j = 1; j <= ColCount; ++j) {
+  TIndexSet touched[MaxSize + 1]{};
+  for (int64_t k = pass - period; k < pass; ++k) {
+    const TPass& move = History[k % HistorySize];
+    for (int t = 0; t < move.CornerCount; ++t) {
+      const auto [i, j] = move.Corners[t];
+      if (touched[i] & indexBit(j))
+        continue;
+      touched[i] |= indexBit(j);
       amount[i][j] = model.Cells[i][j].Amount;
       if (drift[i][j] != 0)
         drifting[driftCount++] = {i, j};
     }
+  }
   int64_t bound = Unbounded;
   // The passes of the period from the last back to the first, each with the
   // amounts before it: the plan now less the moves from it on.
@@ -255,11 +259,10 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
   passes[0] = pass;
 }
 
-const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan) const
+const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 {
   if (!Entries)
     return nullptr;
-  const int bucket = bucketOf(plan, RowCount);
   const TEntry* first = &Entries[bucket * BucketWays];
   for (const TEntry* entry = first; entry < first + Filled[bucket]; ++entry)
     if (sameRows(entry->Occupied, plan.OccupiedInRow, RowCount))
@@ -267,13 +270,12 @@ const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan) const
   return nullptr;
 }
 
-void TKnownMoves::remember(const TPlanIndex& plan, const TKnownMove& move)
+void TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TKnownMove& move)
 {
   if (!Entries) {
     Entries = std::make_unique_for_overwrite<TEntry[]>(BucketCount * BucketWays);
     Filled.assign(BucketCount, 0);
   }
-  const int bucket = bucketOf(plan, RowCount);
   TEntry* first = &Entries[bucket * BucketWays];
   const int kept = std::min<int>(Filled[bucket], BucketWays - 1);
   std::copy_backward(first, first + kept, first + kept + 1);

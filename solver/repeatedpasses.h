@@ -20,6 +20,10 @@
 #include "solver/optimise.h"
 #include "solver/planindex.h"
 
+// The bucket of a plan's occupied cells in the tables below, from a hash of
+// them; computed once a pass and handed to both.
+int OccupiedBucket(const TPlanIndex& plan, int rowCount);
+
 class TRepeatedPasses {
 public:
   // Passes before this one are never recorded: a plan that needs so few
@@ -38,12 +42,12 @@ public:
   ~TRepeatedPasses();
 
   // Called before bounded pass `pass` is scanned, with plan indexing the
-  // model. When the passes from here on repeat a period recorded just before,
+  // model and bucket its OccupiedBucket. When the passes from here on repeat a period recorded just before,
   // applies as many whole periods as repeat exactly to the model's amounts
   // and returns the run (the caller adds Repetitions * period to its count and
   // reindexes the plan); otherwise records the state before the pass and
   // returns a run with Repetitions 0. Fills run.Moves only when wantMoves.
-  TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int64_t pass, bool wantMoves);
+  TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, bool wantMoves);
 
   // Records the move that the pass begun by the last beforePass applied:
   // corners in loop order (plus and minus alternating, entering cell first).
@@ -59,7 +63,7 @@ private:
   using TDrift = int64_t[MaxSize + 1][MaxSize + 1];
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
   int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
-  TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int64_t pass, int period, int64_t periods,
+  TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int64_t periods,
                            const TDrift& drift, bool wantMoves);
   void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
@@ -90,9 +94,10 @@ public:
 
   explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
 
-  // The move chosen on a plan with the occupied cells of plan, or nullptr.
-  const TKnownMove* find(const TPlanIndex& plan) const;
-  void remember(const TPlanIndex& plan, const TKnownMove& move);
+  // The move chosen on a plan with the occupied cells of plan, or nullptr;
+  // bucket is OccupiedBucket of plan.
+  const TKnownMove* find(const TPlanIndex& plan, int bucket) const;
+  void remember(const TPlanIndex& plan, int bucket, const TKnownMove& move);
 
 private:
   struct TEntry {
