@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 #include "solver/exactpass.h"
 #include "solver/passscan.h"
@@ -365,42 +364,28 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
   return move;
 }
 
-// The move of an earlier plan with the same occupied cells, which the scan
-// would choose again, when one is known.
-std::optional<TLoop> knownLoop(const TKnownMoves& known, const TPlanIndex& plan, int bucket)
+// The loop of a move known from an earlier pass.
+TLoop loopOf(const TPassMove& move)
 {
-  const TKnownMoves::TKnownMove* move = known.find(plan, bucket);
-  if (!move)
-    return std::nullopt;
   TLoop loop;
-  loop.Kind = move->Kind;
-  loop.Value = move->Value;
-  for (int t = 0; t < move->CornerCount / 2; ++t) {
-    loop.Rows[t] = move->Corners[2 * t].Row;
-    loop.Cols[t] = move->Corners[2 * t].Col;
+  loop.Kind = move.Kind;
+  loop.Value = move.Value;
+  for (int t = 0; t < move.CornerCount / 2; ++t) {
+    loop.Rows[t] = move.Corners[2 * t].Row;
+    loop.Cols[t] = move.Corners[2 * t].Col;
   }
   return loop;
 }
 
-TKnownMoves::TKnownMove knownMoveOf(const TLoop& loop)
+TPassMove passMoveOf(const TLoop& loop)
 {
-  TKnownMoves::TKnownMove move;
+  TPassMove move;
   move.Kind = loop.Kind;
   move.CornerCount = loop.cornerCount();
   for (int t = 0; t < move.CornerCount; ++t)
     move.Corners[t] = loop.corner(t);
   move.Value = loop.Value;
   return move;
-}
-
-// Records an applied move for the fast-forward, corners in loop order.
-void recordMove(TRepeatedPasses& repeats, const TLoop& loop, int32_t theta)
-{
-  TCorner corners[8];
-  const int count = loop.cornerCount();
-  for (int t = 0; t < count; ++t)
-    corners[t] = loop.corner(t);
-  repeats.afterMove(loop.Kind, corners, count, loop.Value, theta);
 }
 
 // Bounded passes, then exact passes until no cheaper plan exists.
@@ -432,25 +417,26 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       observer->PassScanned(ScanPass(model, IterationCount));
     // A move known from an earlier plan needs no scan, and so no forest: the
     // forest is built afresh once a scan needs it again.
-    const std::optional<TLoop> known = recorded ? knownLoop(knownMoves, plan, bucket) : std::nullopt;
-    if (!known && forestStale) {
+    const TPassMove* known = recorded ? knownMoves.find(plan, bucket) : nullptr;
+    const bool scanned = !known;
+    if (scanned && forestStale) {
       forest = analysePlan(model, plan);
       forestStale = false;
     }
-    const TLoop move = known ? *known : chooseMove(model, cost, plan, forest);
+    const TLoop move = known ? loopOf(*known) : chooseMove(model, cost, plan, forest);
     if (move.Value >= 0)
       break;
-    if (recorded && !known)
-      knownMoves.remember(plan, bucket, knownMoveOf(move));
+    if (recorded && scanned)
+      known = knownMoves.remember(plan, bucket, passMoveOf(move));
     const TApplied applied = applyMove(model, plan, move);
     if (applied.Theta == 0)
       break;
-    if (known)
-      forestStale = true;
-    else
+    if (scanned)
       updateForest(forest, model, plan, move, applied);
+    else
+      forestStale = true;
     if (recorded)
-      recordMove(repeats, move, applied.Theta);
+      repeats.afterMove(*known, applied.Theta);
     if (report)
       observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
   }

@@ -107,7 +107,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   run.LastPass = pass + periods * period - 1;
   if (wantMoves)
     run.Moves = periodMoves(model, pass, period);
-  applyPeriods(model, periods, drift);
+  applyPeriods(model, pass, period, periods, drift);
   if (wantMoves)
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
@@ -116,15 +116,15 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   return run;
 }
 
-void TRepeatedPasses::afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta)
+void TRepeatedPasses::afterMove(const TPassMove& move, int32_t theta)
 {
   if (FirstPass == 0)
     return;
   TPass& entry = History[LastPass % HistorySize];
-  entry.Kind = kind;
-  std::copy(corners, corners + cornerCount, entry.Corners);
-  entry.CornerCount = cornerCount;
-  entry.Value = value;
+  entry.Kind = move.Kind;
+  std::copy(move.Corners, move.Corners + move.CornerCount, entry.Corners);
+  entry.CornerCount = move.CornerCount;
+  entry.Value = move.Value;
   entry.Theta = theta;
 }
 
@@ -213,11 +213,18 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
   return bound;
 }
 
-void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
+void TRepeatedPasses::applyPeriods(TModel& model, int64_t pass, int period, int64_t periods, const TDrift& drift) const
 {
-  for (int i = 1; i <= RowCount; ++i)
-    for (int j = 1; j <= ColCount; ++j)
-      model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift[i][j]);
+  TIndexSet done[MaxSize + 1]{};
+  for (int64_t k = pass - period; k < pass; ++k) {
+    const TPass& move = History[k % HistorySize];
+    for (int t = 0; t < move.CornerCount; ++t) {
+      const auto [i, j] = move.Corners[t];
+      if (!(done[i] & indexBit(j)))
+        model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift[i][j]);
+      done[i] |= indexBit(j);
+    }
+  }
 }
 
 // The moves of the first period of a run that starts at pass, with the cost
@@ -259,7 +266,7 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
   passes[0] = pass;
 }
 
-const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
+const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 {
   if (!Entries)
     return nullptr;
@@ -270,7 +277,7 @@ const TKnownMoves::TKnownMove* TKnownMoves::find(const TPlanIndex& plan, int buc
   return nullptr;
 }
 
-void TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TKnownMove& move)
+const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TPassMove& move)
 {
   if (!Entries) {
     Entries = std::make_unique_for_overwrite<TEntry[]>(BucketCount * BucketWays);
@@ -282,4 +289,5 @@ void TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TKnownMove&
   Filled[bucket] = static_cast<uint8_t>(kept + 1);
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, first->Occupied);
   first->Move = move;
+  return &first->Move;
 }

@@ -20,6 +20,15 @@
 #include "solver/optimise.h"
 #include "solver/planindex.h"
 
+// The move a bounded pass applied, corners in loop order (plus and minus
+// alternating, the entering cell first).
+struct TPassMove {
+  TMoveKind Kind;
+  TCorner Corners[8];
+  int CornerCount;
+  int64_t Value;
+};
+
 // The bucket of a plan's occupied cells in the tables below, from a hash of
 // them; computed once a pass and handed to both.
 int OccupiedBucket(const TPlanIndex& plan, int rowCount);
@@ -49,9 +58,8 @@ public:
   // returns a run with Repetitions 0. Fills run.Moves only when wantMoves.
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, bool wantMoves);
 
-  // Records the move that the pass begun by the last beforePass applied:
-  // corners in loop order (plus and minus alternating, entering cell first).
-  void afterMove(TMoveKind kind, const TCorner* corners, int cornerCount, int64_t value, int32_t theta);
+  // Records the move that the pass begun by the last beforePass applied.
+  void afterMove(const TPassMove& move, int32_t theta);
 
 private:
   struct TPass;
@@ -65,7 +73,9 @@ private:
   int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int64_t periods,
                            const TDrift& drift, bool wantMoves);
-  void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
+  // Moves every cell that the period before pass touches by periods times
+  // its drift.
+  void applyPeriods(TModel& model, int64_t pass, int period, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
   void record(const TPlanIndex& plan, int bucket, int64_t pass);
 
@@ -85,24 +95,18 @@ private:
 // without a scan. Keeps the most recent moves of each hash bucket.
 class TKnownMoves {
 public:
-  struct TKnownMove {
-    TMoveKind Kind;
-    TCorner Corners[8];  // in loop order, the entering cell first
-    int CornerCount;
-    int64_t Value;
-  };
-
   explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
 
   // The move chosen on a plan with the occupied cells of plan, or nullptr;
   // bucket is OccupiedBucket of plan.
-  const TKnownMove* find(const TPlanIndex& plan, int bucket) const;
-  void remember(const TPlanIndex& plan, int bucket, const TKnownMove& move);
+  const TPassMove* find(const TPlanIndex& plan, int bucket) const;
+  // Returns the move as it is kept.
+  const TPassMove* remember(const TPlanIndex& plan, int bucket, const TPassMove& move);
 
 private:
   struct TEntry {
     TIndexSet Occupied[MaxSize + 1];
-    TKnownMove Move;
+    TPassMove Move;
   };
 
   int RowCount;
