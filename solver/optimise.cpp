@@ -100,18 +100,19 @@ struct TChoice {
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
 void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
-                    int64_t lowest, TChoice& choice)
+                    int64_t lowest, int64_t spread, TChoice& choice)
 {
   // A loop's value is its cell's value by the potentials plus what the cells
   // outside the trees on it add, each its own value or its negative. Along a
   // path to row r those cells have added partial + u[i] - u[r] so far, and
-  // the rest can take away at most OffTreeSpread less the size of that, so
-  // no loop on the path can reach the choice when even the lowest value of
-  // a cell (lowest) with that added stays above it.
+  // the rest can take away at most spread (the spread of the rows a loop of
+  // row i can visit) less the size of that, so no loop on the path can reach
+  // the choice when even the lowest value of a cell (lowest) with that added
+  // stays above it.
   const int64_t u = forest.Potential[rowNode(i)];
   const auto hopeless = [&](int64_t partial, int r) {
     const int64_t added = partial + u - forest.Potential[rowNode(r)];
-    return lowest - forest.OffTreeSpread + 2 * std::max<int64_t>(added, 0) > choice.Move.Value;
+    return lowest - spread + 2 * std::max<int64_t>(added, 0) > choice.Move.Value;
   };
   TLoop path;
   path.Rows[0] = i;
@@ -269,21 +270,23 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   }
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
-  // outside the trees it uses, that cell's value or its negative, so it is at
-  // least the cell's value less OffTreeSpread; only cells whose bound can
-  // still reach the choice are searched for.
+  // outside the trees it uses, that cell's value or its negative. Those cells
+  // lie in the rows the loop visits, all within 6 edges of row i, so the
+  // loop's value is at least the cell's value less the spread of those rows;
+  // only cells whose bound can still reach the choice are searched for.
   forEachIndex(searchRows, [&](int i) {
+    const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
     TIndexSet cells = 0;
     int64_t lowest = std::numeric_limits<int64_t>::max();
     forEachIndex(hasLoop[i], [&](int j) {
       const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
-      if (value - forest.OffTreeSpread <= choice.Move.Value) {
+      if (value - spread <= choice.Move.Value) {
         cells |= indexBit(j);
         lowest = std::min(lowest, value);
       }
     });
     if (cells != 0)
-      searchRowLoops(cost, plan, forest, i, cells, lowest, choice);
+      searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
   });
   if (choice.Move.Untraced)
     traceTreeLoop(forest, choice.Move);

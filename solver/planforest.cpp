@@ -116,7 +116,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   forEachIndex(forest.CycleRows, [&](int r) {
     forEachIndex(plan.OccupiedInRow[r], [&](int c) {
       const int64_t value = forest.value(model, r, c);
-      forest.OffTreeSpread += value < 0 ? -value : value;
+      forest.OffTreeSpread[r] += value < 0 ? -value : value;
     });
   });
   return forest;

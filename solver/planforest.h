@@ -30,7 +30,8 @@ struct TPlanForest {
   // Rows at an end of an occupied cell outside the trees. A row whose loops
   // reach none of these rows uses tree cells only, so its loops are tree paths.
   TIndexSet CycleRows = 0;
-  int64_t OffTreeSpread = 0;      // sum of |Cost - u - v| over the occupied cells outside the trees
+  // Per row, the sum of |Cost - u - v| over its occupied cells outside the trees.
+  int64_t OffTreeSpread[MaxSize + 1]{};
   int Parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
   int Depth[MaxNodes]{};          // edges from the root of the tree
   int64_t Potential[MaxNodes]{};  // u of a row node, v of a column node
@@ -38,6 +39,13 @@ struct TPlanForest {
   int64_t value(const TModel& model, int i, int j) const
   {
     return model.Cells[i][j].Cost - Potential[rowNode(i)] - Potential[colNode(j)];
+  }
+  // The sum of OffTreeSpread over the given rows.
+  int64_t spreadOf(TIndexSet rows) const
+  {
+    int64_t sum = 0;
+    forEachIndex(rows & CycleRows, [&](int r) { sum += OffTreeSpread[r]; });
+    return sum;
   }
 };
 
