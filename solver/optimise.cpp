@@ -1,13 +1,14 @@
 // How a bounded pass finds its move quickly without changing which move it
 // finds. The plan's occupied cells are indexed as bit sets of rows and columns,
 // kept up to date move by move, and so are the spanning trees with their
-// potentials while the plan has no cycle. For a row whose loops cannot reach a cycle of occupied cells,
-// every loop is a path of the spanning trees, so one set operation per row
-// tells which cells have a loop and potentials give their values; only the
-// chosen loop is traced. Rows near a cycle run the depth-first loop search,
-// once for the whole row, after all other rows and only for the cells whose
-// bound by the potentials can still reach the move chosen so far. Ties go to
-// the first move in scan order either way.
+// potentials while a move only exchanges one tree cell for another. For a row
+// whose loops cannot reach a cycle of occupied cells, every loop is a path of
+// the spanning trees, so one set operation per row tells which cells have a
+// loop and potentials give their values; only the chosen loop is traced. Rows
+// near a cycle run the depth-first loop search, once for the whole row, after
+// all other rows and only for the cells whose bound by the potentials can
+// still reach the move chosen so far. Ties go to the first move in scan order
+// either way.
 #include "solver/optimise.h"
 
 #include <algorithm>
@@ -341,15 +342,15 @@ TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
   return applied;
 }
 
-// Keeps the forest up to date after an applied move: a loop move on a plan
-// without cycles that empties a single cell only exchanges one tree cell for
-// another; any other move builds the forest afresh.
+// Keeps the forest up to date after an applied move: a loop move that
+// empties a single tree cell on the tree path of the entering cell only
+// exchanges one tree cell for another; any other move builds the forest
+// afresh.
 void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move,
                   const TApplied& applied)
 {
-  if (forest.CycleRows == 0 && move.Kind != mkRectangle && applied.Emptied == 1)
-    exchangeTreeCell(forest, model, plan, move.corner(0), applied.Leaving);
-  else
+  if (move.Kind == mkRectangle || applied.Emptied != 1 ||
+      !exchangeTreeCell(forest, model, plan, move.corner(0), applied.Leaving))
     forest = analysePlan(model, plan);
 }
 

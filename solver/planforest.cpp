@@ -72,6 +72,19 @@ void spreadPlain(const TIndexSet (&from)[MaxSize + 1], const TIndexSet (&adjacen
   }
 }
 
+// Sums the values of the cells outside the trees row by row afresh.
+void measureOffTree(TPlanForest& forest, const TModel& model)
+{
+  forEachIndex(forest.CycleRows, [&](int r) {
+    int64_t spread = 0;
+    forEachIndex(forest.OffTreeInRow[r], [&](int c) {
+      const int64_t value = forest.value(model, r, c);
+      spread += value < 0 ? -value : value;
+    });
+    forest.OffTreeSpread[r] = spread;
+  });
+}
+
 }  // namespace
 
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
@@ -112,9 +125,13 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       rowsSeen |= rows;
     }
   }
-  // Tree cells have the value 0, so the sum can run over every occupied cell.
+  // The cells outside the trees, and their spread: tree cells have the value
+  // 0, so the sum can run over every occupied cell.
   forEachIndex(forest.CycleRows, [&](int r) {
     forEachIndex(plan.OccupiedInRow[r], [&](int c) {
+      const bool offTree = forest.Parent[colNode(c)] != rowNode(r) && forest.Parent[rowNode(r)] != colNode(c);
+      forest.OffTreeInRow[r] |= TIndexSet{offTree} << c;
+      forest.OffTreeInCol[c] |= TIndexSet{offTree} << r;
       const int64_t value = forest.value(model, r, c);
       forest.OffTreeSpread[r] += value < 0 ? -value : value;
     });
@@ -182,28 +199,49 @@ void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan,
     forest.Depth[at] = forest.Depth[up] + 1;
     forest.Potential[at] = model.Cells[row][col].Cost - forest.Potential[up];
     if (isRow)
-      forEachIndex(plan.OccupiedInRow[row] & ~indexBit(col), [&](int c) { stack[size++] = {colNode(c), at}; });
+      forEachIndex(plan.OccupiedInRow[row] & ~forest.OffTreeInRow[row] & ~indexBit(col), [&](int c) {
+        stack[size++] = {colNode(c), at};
+      });
     else
-      forEachIndex(plan.OccupiedInCol[col] & ~indexBit(row), [&](int r) { stack[size++] = {rowNode(r), at}; });
+      forEachIndex(plan.OccupiedInCol[col] & ~forest.OffTreeInCol[col] & ~indexBit(row), [&](int r) {
+        stack[size++] = {rowNode(r), at};
+      });
   }
 }
 
 }  // namespace
 
-void exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
+bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
                       TCorner leaving)
 {
   // The end of the leaving cell further from the root heads the part that
-  // the exchange cuts off.
+  // the exchange cuts off; the leaving cell is on the tree path of the
+  // entering cell when just one end of the entering cell lies in that part,
+  // as it always does where the occupied cells hold no cycle, since the loop
+  // is then that path.
   const int leavingRow = rowNode(leaving.Row);
   const int leavingCol = colNode(leaving.Col);
-  const int cut = forest.Parent[leavingRow] == leavingCol ? leavingRow : leavingCol;
-  // The entering row lies in that part when its way up passes the cut.
-  int node = rowNode(entering.Row);
-  while (forest.Depth[node] > forest.Depth[cut])
-    node = forest.Parent[node];
-  if (node == cut)
-    hangBelow(forest, model, plan, rowNode(entering.Row), colNode(entering.Col));
+  int cut = 0;
+  if (forest.Parent[leavingRow] == leavingCol)
+    cut = leavingRow;
+  else if (forest.Parent[leavingCol] == leavingRow)
+    cut = leavingCol;
   else
-    hangBelow(forest, model, plan, colNode(entering.Col), rowNode(entering.Row));
+    return false;
+  const auto below = [&](int node) {
+    while (forest.Depth[node] > forest.Depth[cut])
+      node = forest.Parent[node];
+    return node == cut;
+  };
+  const int row = rowNode(entering.Row);
+  const int col = colNode(entering.Col);
+  const bool rowBelow = below(row);
+  if (forest.CycleRows != 0 && rowBelow == below(col))
+    return false;
+  if (rowBelow)
+    hangBelow(forest, model, plan, row, col);
+  else
+    hangBelow(forest, model, plan, col, row);
+  measureOffTree(forest, model);
+  return true;
 }

@@ -30,7 +30,10 @@ struct TPlanForest {
   // Rows at an end of an occupied cell outside the trees. A row whose loops
   // reach none of these rows uses tree cells only, so its loops are tree paths.
   TIndexSet CycleRows = 0;
-  // Per row, the sum of |Cost - u - v| over its occupied cells outside the trees.
+  // The occupied cells outside the trees, by row and by column, and per row
+  // the sum of |Cost - u - v| over them.
+  TIndexSet OffTreeInRow[MaxSize + 1]{};
+  TIndexSet OffTreeInCol[MaxSize + 1]{};
   int64_t OffTreeSpread[MaxSize + 1]{};
   int Parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
   int Depth[MaxNodes]{};          // edges from the root of the tree
@@ -53,12 +56,15 @@ struct TPlanForest {
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 
-// Brings a forest of a plan without cycles up to date after a loop move that
-// made the empty cell entering occupied and only the occupied cell leaving
-// empty, both in the same tree: the part of the tree that the leaving cell cut
-// off hangs from the entering cell from then on. Expects plan to show the
-// plan after the move.
-void exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
+// Brings a forest up to date after a loop move that made the empty cell
+// entering occupied and only the occupied cell leaving empty, when leaving is
+// a tree cell on the tree path between the ends of entering: the part of the
+// tree that the leaving cell cut off hangs from the entering cell from then
+// on, and the cells outside the trees stay outside. Returns false, changing
+// nothing, for any other leaving cell; on a plan without cycles, whose loops
+// are tree paths, a tree cell leaving is taken to be on the path. Expects plan
+// to show the plan after the move.
+bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
                       TCorner leaving);
 
 // For every row i at once, the rows within 6 and the columns within 7 edges of
