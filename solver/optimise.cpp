@@ -343,9 +343,8 @@ TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
 }
 
 // Keeps the forest up to date after an applied move: a loop move that
-// empties a single tree cell on the tree path of the entering cell only
-// exchanges one tree cell for another; any other move builds the forest
-// afresh.
+// empties a single cell exchanges the cells of the forest where it can; any
+// other move builds the forest afresh.
 void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move,
                   const TApplied& applied)
 {

@@ -85,6 +85,21 @@ void measureOffTree(TPlanForest& forest, const TModel& model)
   });
 }
 
+// Puts an occupied cell outside the trees or takes it back into them.
+void setOffTree(TPlanForest& forest, TCorner cell, bool offTree)
+{
+  TIndexSet& inRow = forest.OffTreeInRow[cell.Row];
+  TIndexSet& inCol = forest.OffTreeInCol[cell.Col];
+  inRow = offTree ? inRow | indexBit(cell.Col) : inRow & ~indexBit(cell.Col);
+  inCol = offTree ? inCol | indexBit(cell.Row) : inCol & ~indexBit(cell.Row);
+  if (inRow != 0) {
+    forest.CycleRows |= indexBit(cell.Row);
+  } else {
+    forest.CycleRows &= ~indexBit(cell.Row);
+    forest.OffTreeSpread[cell.Row] = 0;
+  }
+}
+
 }  // namespace
 
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
@@ -214,34 +229,46 @@ void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan,
 bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
                       TCorner leaving)
 {
+  if (forest.OffTreeInRow[leaving.Row] & indexBit(leaving.Col)) {
+    setOffTree(forest, leaving, false);
+    setOffTree(forest, entering, true);
+    measureOffTree(forest, model);
+    return true;
+  }
   // The end of the leaving cell further from the root heads the part that
-  // the exchange cuts off; the leaving cell is on the tree path of the
-  // entering cell when just one end of the entering cell lies in that part,
-  // as it always does where the occupied cells hold no cycle, since the loop
-  // is then that path.
+  // the exchange cuts off. A cell joins that part to the rest when just one
+  // of its ends lies in it, as the entering cell always does where the
+  // occupied cells hold no cycle, since its loop is then its tree path.
   const int leavingRow = rowNode(leaving.Row);
-  const int leavingCol = colNode(leaving.Col);
-  int cut = 0;
-  if (forest.Parent[leavingRow] == leavingCol)
-    cut = leavingRow;
-  else if (forest.Parent[leavingCol] == leavingRow)
-    cut = leavingCol;
-  else
-    return false;
+  const int cut = forest.Parent[leavingRow] == colNode(leaving.Col) ? leavingRow : colNode(leaving.Col);
   const auto below = [&](int node) {
     while (forest.Depth[node] > forest.Depth[cut])
       node = forest.Parent[node];
     return node == cut;
   };
-  const int row = rowNode(entering.Row);
-  const int col = colNode(entering.Col);
-  const bool rowBelow = below(row);
-  if (forest.CycleRows != 0 && rowBelow == below(col))
-    return false;
+  TCorner link = entering;
+  bool rowBelow = below(rowNode(entering.Row));
+  if (forest.CycleRows != 0 && rowBelow == below(colNode(entering.Col))) {
+    bool found = false;
+    forEachIndex(forest.CycleRows, [&](int r) {
+      forEachIndex(forest.OffTreeInRow[r], [&](int c) {
+        const bool inCut = below(rowNode(r));
+        if (!found && inCut != below(colNode(c))) {
+          found = true;
+          link = {r, c};
+          rowBelow = inCut;
+        }
+      });
+    });
+    if (!found)
+      return false;
+    setOffTree(forest, link, false);
+    setOffTree(forest, entering, true);
+  }
   if (rowBelow)
-    hangBelow(forest, model, plan, row, col);
+    hangBelow(forest, model, plan, rowNode(link.Row), colNode(link.Col));
   else
-    hangBelow(forest, model, plan, col, row);
+    hangBelow(forest, model, plan, colNode(link.Col), rowNode(link.Row));
   measureOffTree(forest, model);
   return true;
 }

@@ -57,13 +57,14 @@ struct TPlanForest {
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 
 // Brings a forest up to date after a loop move that made the empty cell
-// entering occupied and only the occupied cell leaving empty, when leaving is
-// a tree cell on the tree path between the ends of entering: the part of the
-// tree that the leaving cell cut off hangs from the entering cell from then
-// on, and the cells outside the trees stay outside. Returns false, changing
-// nothing, for any other leaving cell; on a plan without cycles, whose loops
-// are tree paths, a tree cell leaving is taken to be on the path. Expects plan
-// to show the plan after the move.
+// entering occupied and only the occupied cell leaving empty. A leaving cell
+// outside the trees leaves its place there to the entering cell. A tree cell
+// leaving cuts off a part of its tree, which hangs from then on from the
+// entering cell when that joins it to the rest of the tree (as it always does
+// on a plan without cycles), else from a cell outside the trees that does,
+// the entering cell taking that one's place outside. Returns false, changing
+// nothing, when no cell joins the part cut off to the rest. Expects plan to
+// show the plan after the move.
 bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
                       TCorner leaving);
 

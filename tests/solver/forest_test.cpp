@@ -1,6 +1,7 @@
-// The plan forest kept up to date by exchanging one tree cell for another, on
-// random plans whose occupied cells hold cycles: the result must be a spanning
-// forest of the new plan with its potentials, as analysePlan would give one.
+// The plan forest kept up to date when one occupied cell takes the place of
+// another, on random plans: the result must be a spanning forest of the new
+// plan with its potentials and its cells outside the trees, as analysePlan
+// would give one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,10 +75,13 @@ std::vector<TCorner> treePath(const TPlanForest& forest, int i, int j)
   return cells;
 }
 
-TEST(PlanForest, ExchangeOnPlansWithCyclesKeepsASpanningForest)
+// Any occupied cell may leave a plan with cycles: one on the entering cell's
+// tree path, a tree cell off it (another cell must join the part cut off) or
+// a cell outside the trees. Without cycles it is one on the path.
+TEST(PlanForest, ExchangeKeepsASpanningForest)
 {
   std::mt19937 random(11);
-  int exchanged = 0;
+  int withCycles = 0;
   for (int n = 0; n < 3000; ++n) {
     TModel model;
     model.RowCount = 2 + int(random() % (MaxSize - 1));
@@ -94,33 +98,28 @@ TEST(PlanForest, ExchangeOnPlansWithCyclesKeepsASpanningForest)
     const std::vector<TCorner> path = treePath(forest, entering.Row, entering.Col);
     if (model.Cells[entering.Row][entering.Col].Amount != 0 || path.empty())
       continue;
+    TCorner leaving = path[random() % path.size()];
+    if (forest.CycleRows != 0)
+      do
+        leaving = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
+      while (model.Cells[leaving.Row][leaving.Col].Amount == 0);
     SCOPED_TRACE(testing::Message() << "plan " << n);
-    // An occupied cell off that path, then one on it.
-    const TCorner other{1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
-    bool onPath = false;
-    for (const TCorner& cell : path)
-      onPath |= cell.Row == other.Row && cell.Col == other.Col;
-    const TCorner leaving = path[random() % path.size()];
     model.Cells[entering.Row][entering.Col].Amount = 1;
-    reindexCell(plan, model, entering.Row, entering.Col);
-    if (forest.CycleRows != 0 && model.Cells[other.Row][other.Col].Amount > 0 && !onPath) {
-      model.Cells[other.Row][other.Col].Amount = 0;
-      reindexCell(plan, model, other.Row, other.Col);
-      TPlanForest unchanged = forest;
-      ASSERT_FALSE(exchangeTreeCell(unchanged, model, plan, entering, other));
-      ASSERT_EQ(std::memcmp(&unchanged, &forest, sizeof forest), 0);
-      model.Cells[other.Row][other.Col].Amount = 1;
-      reindexCell(plan, model, other.Row, other.Col);
-    }
     model.Cells[leaving.Row][leaving.Col].Amount = 0;
+    reindexCell(plan, model, entering.Row, entering.Col);
     reindexCell(plan, model, leaving.Row, leaving.Col);
-    ASSERT_TRUE(exchangeTreeCell(forest, model, plan, entering, leaving));
-    expectForestOf(forest, model, plan);
-    exchanged += forest.CycleRows != 0;
+    const TPlanForest before = forest;
+    if (exchangeTreeCell(forest, model, plan, entering, leaving)) {
+      expectForestOf(forest, model, plan);
+      withCycles += before.CycleRows != 0;
+    } else {
+      ASSERT_NE(before.CycleRows, 0);
+      ASSERT_EQ(std::memcmp(&forest, &before, sizeof forest), 0);
+    }
     if (HasFatalFailure())
       return;
   }
-  EXPECT_GT(exchanged, 500);
+  EXPECT_GT(withCycles, 500);
 }
 
 }  // namespace
