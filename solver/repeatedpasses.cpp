@@ -67,7 +67,7 @@ int OccupiedBucket(const TPlanIndex& plan, int rowCount)
   return static_cast<int>(mix(hash) % BucketCount);
 }
 
-TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount), ColCount(model.ColCount) {}
+TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}
 
 TRepeatedPasses::~TRepeatedPasses() = default;
 

@@ -82,7 +82,6 @@ private:
   void record(const TPlanIndex& plan, int bucket, int64_t pass);
 
   int RowCount;
-  int ColCount;
   int64_t FirstPass = 0;             // the first pass the history holds; 0 while it holds none
   int64_t LastPass = 0;              // the last one
   int64_t NextTry = 0;               // the first pass at which a fast-forward is tried again
