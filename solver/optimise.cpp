@@ -5,20 +5,24 @@
 // whose loops cannot reach a cycle of occupied cells, every loop is a path of
 // the spanning trees, so one set operation per row tells which cells have a
 // loop and potentials give their values; only the chosen loop is traced. Rows
-// near a cycle run the depth-first loop search, once for the whole row, after
-// all other rows and only for the cells whose bound by the potentials can
-// still reach the move chosen so far. Ties go to the first move in scan order
-// either way.
+// near a cycle come after all other rows, and only the cells whose bound by
+// the potentials can still reach the move chosen so far are valued: where the
+// occupied cells hold a single cycle, by the tree paths around it, otherwise
+// by the depth-first loop search, once for the whole row. Ties go to the
+// first move in scan order either way.
 #include "solver/optimise.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
+#include <optional>
 
 #include "solver/exactpass.h"
 #include "solver/passscan.h"
 #include "solver/planforest.h"
 #include "solver/planindex.h"
 #include "solver/repeatedpasses.h"
+#include "solver/singlecycle.h"
 
 namespace {
 
@@ -26,10 +30,13 @@ namespace {
 // with (r1, c1) the entering cell. A rectangle (i, j), (i, l), (k, l), (k, j)
 // is stored the same way with k = 2.
 struct TLoop {
+  // A loop chosen by its value alone gets its kind and its further corners
+  // only once the pass has chosen it: along the tree path of its cell, along
+  // the tree paths to the single cell outside the trees (first to its row or
+  // first to its column), or by its cell's loop search.
+  enum TTrace { Traced, TreePath, RowFirst, ColFirst, Search };
   TMoveKind Kind = mkRectangle;
-  // A tree path chosen by its value alone: its kind and its further corners
-  // are traced through the forest only once the pass has chosen it.
-  bool Untraced = false;
+  TTrace Trace = Traced;
   int Rows[4]{};
   int Cols[4]{};
   int64_t Value = 0;
@@ -205,13 +212,26 @@ void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet 
     const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
     if (value < choice.Move.Value) {
       TLoop loop;
-      loop.Untraced = true;
+      loop.Trace = TLoop::TreePath;
       loop.Value = value;
       loop.Rows[0] = i;
       loop.Cols[0] = j;
       choice.consider(loop);
     }
   });
+}
+
+// Sets the kind and the further corners of a loop from its nodes i, c2, r2,
+// c3, ..., rk, j.
+void setCorners(const int* nodes, int count, TLoop& loop)
+{
+  const int sides = count / 2;
+  loop.Kind = static_cast<TMoveKind>(sides);
+  loop.Trace = TLoop::Traced;
+  for (int t = 1; t < sides; ++t) {
+    loop.Cols[t] = nodes[2 * t - 1] - MaxSize;
+    loop.Rows[t] = nodes[2 * t];
+  }
 }
 
 // Fills in the kind and the corners of a loop found by considerTreeLoops: its
@@ -238,13 +258,41 @@ void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
   fromRow[rowSide++] = row;
   while (colSide > 0)
     fromRow[rowSide++] = fromCol[--colSide];
-  // fromRow is now the nodes of i, c2, r2, c3, ..., rk, j.
-  const int sides = rowSide / 2;
-  loop.Kind = static_cast<TMoveKind>(sides);
-  loop.Untraced = false;
-  for (int t = 1; t < sides; ++t) {
-    loop.Cols[t] = fromRow[2 * t - 1] - MaxSize;
-    loop.Rows[t] = fromRow[2 * t];
+  setCorners(fromRow, rowSide, loop);
+}
+
+TLoop::TTrace traceOf(TSingleCycle::TWay way)
+{
+  switch (way) {
+  case TSingleCycle::TreePath: return TLoop::TreePath;
+  case TSingleCycle::RowFirst: return TLoop::RowFirst;
+  case TSingleCycle::ColFirst: return TLoop::ColFirst;
+  default: return TLoop::Search;
+  }
+}
+
+// Fills in the kind and the corners of a loop near the single cycle: by the
+// way it was valued, or where more than one way has its value, the first
+// loop of its cell in search order.
+void traceCycleLoop(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, const TReach& reach,
+                    const TSingleCycle& cycle, TLoop& loop)
+{
+  const int i = loop.Rows[0];
+  const int j = loop.Cols[0];
+  if (loop.Trace == TLoop::TreePath) {
+    traceTreeLoop(forest, loop);
+  } else if (loop.Trace != TLoop::Search) {
+    int nodes[MaxNodes];
+    const int count =
+        cycle.trail(i, j, loop.Trace == TLoop::RowFirst ? TSingleCycle::RowFirst : TSingleCycle::ColFirst, nodes);
+    setCorners(nodes, count, loop);
+  } else {
+    TChoice first;
+    first.Move.Value = loop.Value + 1;  // the first loop of the value stays chosen
+    const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
+    searchRowLoops(cost, plan, forest, i, indexBit(j), value, forest.spreadOf(reach.RowsWithin6[i]), first);
+    assert(first.Move.Value == loop.Value);
+    loop = first.Move;
   }
 }
 
@@ -274,7 +322,31 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // outside the trees it uses, that cell's value or its negative. Those cells
   // lie in the rows the loop visits, all within 6 edges of row i, so the
   // loop's value is at least the cell's value less the spread of those rows;
-  // only cells whose bound can still reach the choice are searched for.
+  // only cells whose bound can still reach the choice are valued, by their
+  // ways around a single cycle or else by their loop search.
+  std::optional<TSingleCycle> cycle;
+  if (searchRows != 0 && TSingleCycle::holds(forest)) {
+    cycle.emplace(model, plan, forest);
+    forEachIndex(searchRows, [&](int i) {
+      const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
+      const int64_t u = forest.Potential[rowNode(i)];
+      forEachIndex(hasLoop[i], [&](int j) {
+        const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
+        if (value - spread > choice.Move.Value)
+          return;
+        const TSingleCycle::TBest best = cycle->lowestLoop(i, j, value);
+        if (best.Value <= choice.Move.Value) {
+          TLoop loop;
+          loop.Trace = traceOf(best.Way);
+          loop.Value = best.Value;
+          loop.Rows[0] = i;
+          loop.Cols[0] = j;
+          choice.consider(loop);
+        }
+      });
+    });
+    searchRows = 0;
+  }
   forEachIndex(searchRows, [&](int i) {
     const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
     TIndexSet cells = 0;
@@ -289,8 +361,14 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     if (cells != 0)
       searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
   });
-  if (choice.Move.Untraced)
-    traceTreeLoop(forest, choice.Move);
+  // A tree row's loop is its tree path; a row near the single cycle is traced
+  // by the way it was valued.
+  if (choice.Move.Trace != TLoop::Traced) {
+    if (cycle && !treeRow(choice.Move.Rows[0]))
+      traceCycleLoop(cost, plan, forest, reach, *cycle, choice.Move);
+    else
+      traceTreeLoop(forest, choice.Move);
+  }
   return choice.Move;
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+// The loops of a plan whose occupied cells hold a single cycle, that is a
+// single occupied cell e = (R, C) outside the spanning trees, as a rectangle
+// move often leaves. A loop of an empty cell (i, j) is a trail from row i to
+// column j through at most 7 occupied cells, each used once, that meets column
+// j only at its end. Such a trail uses e at most once and otherwise runs along
+// tree paths, so it takes one of three ways:
+//   the tree path from row i to column j, of the cell's value d by the
+//   potentials;
+//   the tree path from row i to R, then e, then the tree path from C to
+//   column j, where e is a minus corner: d - delta;
+//   the tree path from row i to C, then e, then the tree path from R to
+//   column j, where e is a plus corner: d + delta;
+// delta being the value of e by the potentials. A way is a loop when it is
+// short enough, its two tree paths share no cell and the first one does not
+// pass through column j.
+
+#include <cstdint>
+
+#include "solver/planforest.h"
+#include "solver/planindex.h"
+
+class TSingleCycle {
+public:
+  enum TWay { NoWay, TreePath, RowFirst, ColFirst };
+
+  // The cell's loop of the lowest value. Where delta is 0 every way has the
+  // cell's value, and Way is NoWay when more than one of them is a loop, since
+  // then the loop search decides which comes first.
+  struct TBest {
+    int64_t Value;
+    TWay Way;
+  };
+
+  // Whether the forest has exactly one occupied cell outside its trees.
+  static bool holds(const TPlanForest& forest);
+
+  TSingleCycle(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest);
+
+  // The best loop of the empty cell (i, j), whose value by the potentials is
+  // value; the cell must have a loop.
+  TBest lowestLoop(int i, int j, int64_t value) const;
+
+  // The nodes of the loop of (i, j) that goes by way (RowFirst or ColFirst):
+  // row i, the column of the first minus corner, and so on to column j.
+  // Returns their number.
+  int trail(int i, int j, TWay way, int (&nodes)[MaxNodes]) const;
+
+private:
+  // The tree path from every node of e's tree to one end of e.
+  struct TPathsTo {
+    int Length[MaxNodes];      // in edges
+    uint32_t Nodes[MaxNodes];  // a bit per node on the path, both ends included
+    int Next[MaxNodes];        // the next node on the path
+  };
+  int walkToRow(const TPlanIndex& plan, int (&order)[MaxNodes]);
+  void pathsToCol(const int (&order)[MaxNodes], int count);
+  bool loopBy(const TPathsTo& first, const TPathsTo& second, int rowAt, int colAt) const;
+
+  int row = 0;  // R
+  int col = 0;  // C
+  int64_t delta = 0;
+  TPathsTo toRow;  // paths to R
+  TPathsTo toCol;  // paths to C
+};
