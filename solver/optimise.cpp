@@ -21,6 +21,7 @@
 #include "solver/passscan.h"
 #include "solver/planforest.h"
 #include "solver/planindex.h"
+#include "solver/reach.h"
 #include "solver/repeatedpasses.h"
 #include "solver/singlecycle.h"
 

@@ -67,21 +67,3 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 // show the plan after the move.
 bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
                       TCorner leaving);
-
-// For every row i at once, the rows within 6 and the columns within 7 edges of
-// row i; walks may turn back, so these hold the nearer ones of the same kind
-// too. Branch-free, so that its time does not depend on the plan.
-struct TReach {
-  TIndexSet RowsWithin6[MaxSize + 1]{};
-  TIndexSet ColsWithin7[MaxSize + 1]{};
-};
-
-TReach reachFromEveryRow(const TPlanIndex& plan);
-
-// The two ways to compute them: with SSE2 intrinsics where the processor has
-// them, and in plain C++ on any processor. reachFromEveryRow takes the first
-// where it can, unless the build sets TRANSPORT_PLAIN_REACH.
-#if defined(__SSE2__)
-TReach reachFromEveryRowSse2(const TPlanIndex& plan);
-#endif
-TReach reachFromEveryRowPlain(const TPlanIndex& plan);

@@ -1,10 +1,10 @@
-// The reach sets of the plan forest: both ways of computing them against
+// The reach sets of a plan: both ways of computing them against
 // walks counted edge by edge, on random plans.
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "solver/planforest.h"
+#include "solver/reach.h"
 
 namespace {
 
