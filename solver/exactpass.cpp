@@ -21,24 +21,21 @@ int TExactPasses::to(int a)
 
 namespace {
 
-// Whether the forest proves its balanced plan the cheapest: one tree reaches
-// every row and column from row 1, so its potentials hold for all cells, and
-// none of the cells that may take an amount has a negative value.
+// Whether the forest's potentials prove its balanced plan the cheapest, as
+// the potentials of any rows and columns do when no cell that may take an
+// amount has a negative value by them and every occupied cell has the value
+// 0: then no other plan costs less. The tree cells have it by their making.
 bool provedCheapest(const TModel& model, const TPlanForest& forest)
 {
-  for (int i = 2; i <= model.RowCount; ++i)
-    if (forest.Parent[rowNode(i)] == 0)
-      return false;
-  for (int j = 1; j <= model.ColCount; ++j)
-    if (forest.Parent[colNode(j)] == 0)
-      return false;
-  if (forest.CycleRows != 0)
-    return false;
-  bool cheapest = true;
-  for (int i = 1; i <= model.RowCount; ++i)
+  for (int i = 1; i <= model.RowCount; ++i) {
+    bool cheapest = true;
     for (int j = 1; j <= model.ColCount; ++j)
       cheapest &= model.Cells[i][j].Amount < 0 || forest.value(model, i, j) >= 0;
-  return cheapest;
+    forEachIndex(forest.OffTreeInRow[i], [&](int j) { cheapest &= forest.value(model, i, j) == 0; });
+    if (!cheapest)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -58,69 +55,104 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Row
     return;
   std::fill(Exists, Exists + MaxArcs, false);
   std::fill(InTree, InTree + MaxArcs, false);
-  for (int i = 1; i <= Rows; ++i)
+  std::fill(Fall, Fall + MaxArcs, 0);
+  std::fill(TreeNeighbours, TreeNeighbours + MaxNodes, 0);
+  FirstArc = demand > capacity ? 1 : Stride;
+  LastArc = Rows * Stride + Cols;
+  ArcCols = ((TIndexSet{1} << (Cols + 1)) - 1) & ~TIndexSet{capacity > demand ? 0u : 1u};
+  TFlowArcs flows;
+  int64_t shipped[Stride]{};  // per column
+  for (int i = 1; i <= Rows; ++i) {
+    int64_t rowShipped = 0;
+    TIndexSet flowCols = 0;
     for (int j = 1; j <= Cols; ++j) {
       const int a = i * Stride + j;
-      Exists[a] = model.Cells[i][j].Amount >= 0;
+      const int32_t amount = model.Cells[i][j].Amount;
+      Exists[a] = amount >= 0;
       Cost[a] = model.Cells[i][j].Cost;
-      Flow[a] = model.Cells[i][j].Amount;
+      Flow[a] = amount;
+      rowShipped += amount;
+      shipped[j] += amount;
+      flowCols |= TIndexSet{amount > 0} << j;
+      flows.Rows[j] |= TIndexSet{amount > 0} << i;
     }
-  if (capacity > demand) {
-    for (int i = 1; i <= Rows; ++i) {
-      int64_t unshipped = model.Capacity[i];
-      for (int j = 1; j <= Cols; ++j)
-        unshipped -= model.Cells[i][j].Amount;
-      Exists[i * Stride] = true;
-      Cost[i * Stride] = 0;
-      Flow[i * Stride] = std::max<int64_t>(unshipped, 0);
-    }
-  } else if (demand > capacity) {
-    for (int j = 1; j <= Cols; ++j) {
-      int64_t unmet = model.Demand[j];
-      for (int i = 1; i <= Rows; ++i)
-        unmet -= model.Cells[i][j].Amount;
-      Exists[j] = true;
-      Cost[j] = 0;
-      Flow[j] = std::max<int64_t>(unmet, 0);
-    }
+    flows.Cols[i] = flowCols;
+    if (capacity > demand)
+      addSlackArc(i * Stride, model.Capacity[i] - rowShipped, flows);
   }
-  buildTree();
+  if (demand > capacity)
+    for (int j = 1; j <= Cols; ++j)
+      addSlackArc(j, model.Demand[j] - shipped[j], flows);
+  buildTree(flows);
+}
+
+// The slack arc a, its flow the capacity left or the demand unmet.
+void TExactPasses::addSlackArc(int a, int64_t rest, TFlowArcs& flows)
+{
+  Exists[a] = true;
+  Cost[a] = 0;
+  Flow[a] = std::max<int64_t>(rest, 0);
+  flows.Cols[a / Stride] |= TIndexSet{rest > 0} << (a % Stride);
+  flows.Rows[a % Stride] |= TIndexSet{rest > 0} << (a / Stride);
+}
+
+int TExactPasses::arcBetween(int node, int other)
+{
+  if (node == SlackNode || other == SlackNode) {
+    const int end = node == SlackNode ? other : node;
+    return isRowNode(end) ? end * Stride : end - MaxSize;
+  }
+  return isRowNode(node) ? node * Stride + other - MaxSize : other * Stride + node - MaxSize;
 }
 
 // Grows the tree breadth first from the lowest node by arcs of positive flow
 // and, when those reach no further node, by the first arc of zero flow that
-// does.
-void TExactPasses::buildTree()
+// does. Then prices every arc by the tree's potentials.
+void TExactPasses::buildTree(const TFlowArcs& flows)
 {
-  bool reached[MaxNodes]{};
+  const int firstRow = FirstArc / Stride;
+  TNodeSet reached = 0;
+  int64_t potential[MaxNodes];
   int queue[MaxNodes];
   int queued = 0;
   int done = 0;
   const auto attach = [&](int node, int parent, int a) {
-    reached[node] = true;
+    reached |= TNodeSet{1} << node;
     if (a == NoArc) {
       Parent[node] = -1;
       Depth[node] = 0;
-      Potential[node] = 0;
+      potential[node] = 0;
     } else {
-      hangFrom(node, parent, a);
-      InTree[a] = true;
+      joinTree(node, parent, a);
+      potential[node] = potential[parent] + (node == to(a) ? Cost[a] : -Cost[a]);
     }
     queue[queued++] = node;
   };
+  // The nodes of the rows and the columns of ids that are not reached yet.
+  const auto openRows = [&] { return ~reached & ((TIndexSet{1} << Stride) - 1); };
+  const auto openCols = [&] { return ~(((reached >> MaxSize) & ~TIndexSet{1}) | (reached & 1)); };
+  // Reaches the open ends of the arcs with flow at node, in arc order.
+  const auto spread = [&](int at) {
+    if (at != SlackNode && isRowNode(at)) {
+      forEachIndex(flows.Cols[at] & openCols(),
+                   [&](int c) { attach(c == 0 ? SlackNode : colNode(c), at, at * Stride + c); });
+    } else if (at != SlackNode) {
+      const int c = at - MaxSize;
+      forEachIndex(flows.Rows[c] & openRows(), [&](int r) { attach(r, at, r * Stride + c); });
+    } else {
+      forEachIndex(flows.Rows[0] & openRows() & ~TIndexSet{1}, [&](int r) { attach(r, at, r * Stride); });
+      forEachIndex(flows.Cols[0] & openCols() & ~TIndexSet{1}, [&](int c) { attach(colNode(c), at, c); });
+    }
+  };
+  const auto isReached = [&](int node) { return (reached >> node & 1) != 0; };
   const int firstNode = HasSlack ? SlackNode : rowNode(1);
   for (int root = firstNode; root < NodeCount; ++root) {
-    if (reached[root] || (root > Rows && root <= MaxSize))
+    if (isReached(root) || (root > Rows && root <= MaxSize))
       continue;
     attach(root, -1, NoArc);
     for (;;) {
-      while (done < queued) {
-        const int at = queue[done++];
-        forEachArcAt(at, [&](int a, int next) {
-          if (Exists[a] && Flow[a] > 0 && !reached[next])
-            attach(next, at, a);
-        });
-      }
+      while (done < queued)
+        spread(queue[done++]);
       // A bridge: of the lowest node not reached that an arc joins to the
       // tree, the arc that gives it the potential keeping all its arcs to
       // the tree from a negative reduced cost, if any can (a node is the head
@@ -129,59 +161,96 @@ void TExactPasses::buildTree()
       int bridge = NoArc;
       int node = 0;
       for (node = firstNode; bridge == NoArc && node < NodeCount; ++node) {
-        if (reached[node] || (node > Rows && node <= MaxSize))
+        if (isReached(node) || (node > Rows && node <= MaxSize))
           continue;
         int64_t best = 0;
         forEachArcAt(node, [&](int a, int other) {
-          if (!Exists[a] || !reached[other])
+          if (!Exists[a] || !isReached(other))
             return;
           const bool head = node == to(a);
-          const int64_t potential = head ? Potential[other] + Cost[a] : Potential[other] - Cost[a];
-          if (bridge == NoArc || (head ? potential < best : potential > best)) {
+          const int64_t value = head ? potential[other] + Cost[a] : potential[other] - Cost[a];
+          if (bridge == NoArc || (head ? value < best : value > best)) {
             bridge = a;
-            best = potential;
+            best = value;
           }
         });
       }
       if (bridge == NoArc)
         break;
-      if (reached[from(bridge)])
+      if (isReached(from(bridge)))
         attach(to(bridge), from(bridge), bridge);
       else
         attach(from(bridge), to(bridge), bridge);
     }
   }
+  int64_t headPotential[Stride];  // of the head of the arcs in each column of ids
+  headPotential[0] = potential[SlackNode];
+  for (int c = 1; c <= Cols; ++c)
+    headPotential[c] = potential[colNode(c)];
+  const int firstCol = std::countr_zero(ArcCols);
+  for (int r = firstRow; r <= Rows; ++r) {
+    const int64_t tailPotential = potential[r];
+    for (int c = firstCol; c <= Cols; ++c) {
+      const int a = r * Stride + c;
+      Reduced[a] = Cost[a] + tailPotential - headPotential[c];
+      refreshArc(a);
+    }
+  }
 }
 
-void TExactPasses::hangFrom(int node, int parent, int a)
+void TExactPasses::joinTree(int node, int parent, int a)
 {
   Parent[node] = parent;
   ParentArc[node] = a;
   Depth[node] = Depth[parent] + 1;
-  Potential[node] = Potential[parent] + (node == to(a) ? Cost[a] : -Cost[a]);
+  InTree[a] = true;
+  TreeNeighbours[node] |= TNodeSet{1} << parent;
+  TreeNeighbours[parent] |= TNodeSet{1} << node;
 }
 
-// Hangs node from parent by tree arc a, and everything below it after it,
-// depth first.
-void TExactPasses::hangBelow(int node, int parent, int a)
+// Hangs node from parent by its tree arc, and everything below it after it,
+// depth first; returns the nodes hung.
+TExactPasses::TNodeSet TExactPasses::hangBelow(int node, int parent)
 {
-  struct TLink {
-    int Node;
-    int Parent;
-    int Arc;
-  };
-  TLink stack[MaxNodes];
+  int stack[MaxNodes];
   int size = 0;
-  stack[size++] = {node, parent, a};
+  TNodeSet hung = 0;
+  Parent[node] = parent;
+  stack[size++] = node;
   while (size > 0) {
-    const TLink at = stack[--size];
-    hangFrom(at.Node, at.Parent, at.Arc);
-    forEachArcAt(at.Node, [&](int b, int next) {
-      if (InTree[b] && b != at.Arc)
-        stack[size++] = {next, at.Node, b};
+    const int at = stack[--size];
+    const int up = Parent[at];
+    ParentArc[at] = arcBetween(at, up);
+    Depth[at] = Depth[up] + 1;
+    hung |= TNodeSet{1} << at;
+    forEachIndex(TreeNeighbours[at] & ~(TNodeSet{1} << up), [&](int next) {
+      Parent[next] = at;
+      stack[size++] = next;
+    });
+  }
+  return hung;
+}
+
+// Adds delta to the potentials of the given nodes: every arc with its tail
+// among them and its head not gains delta, every arc the other way round
+// loses it.
+void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
+{
+  // Row r of the ids holds the arcs from node r (the slack for r == 0),
+  // column c those to column node c (the slack for c == 0).
+  const TIndexSet tailRows = nodes & ((TIndexSet{1} << Stride) - 1);
+  const TIndexSet headCols = ((nodes >> MaxSize) & ~TIndexSet{1}) | (nodes & 1);
+  for (int r = FirstArc / Stride; r <= Rows; ++r) {
+    const bool tail = (tailRows >> r & 1) != 0;
+    const int64_t change = tail ? delta : -delta;
+    forEachIndex(tail ? ArcCols & ~headCols : ArcCols & headCols, [&](int c) {
+      const int a = r * Stride + c;
+      Reduced[a] += change;
+      refreshFall(a);
     });
   }
 }
+
 
 // The arc outside the tree whose flow can grow (negative reduced cost) or
 // shrink (positive flow, positive reduced cost) at the steepest fall of the
@@ -189,32 +258,23 @@ void TExactPasses::hangBelow(int node, int parent, int a)
 // NoArc when there is none.
 int TExactPasses::chooseEntering(bool& grows) const
 {
-  const bool first = firstRule();
-  int64_t toPotential[Stride];  // of the head of the arcs in each column of ids
-  toPotential[0] = Potential[SlackNode];
-  for (int c = 1; c <= Cols; ++c)
-    toPotential[c] = Potential[colNode(c)];
   int best = NoArc;
-  int64_t steepest = 0;
-  for (int r = HasSlack ? 0 : 1; r <= Rows; ++r) {
-    const int64_t fromPotential = Potential[r == 0 ? SlackNode : rowNode(r)];
-    for (int c = r == 0 ? 1 : 0; c <= Cols; ++c) {
-      const int a = r * Stride + c;
-      if (!Exists[a] || InTree[a])
-        continue;
-      const int64_t reduced = Cost[a] + fromPotential - toPotential[c];
-      // An arc without flow can only grow; one with flow (an occupied cell
-      // outside the tree) can also shrink.
-      const int64_t fall = Flow[a] > 0 ? -std::abs(reduced) : std::min<int64_t>(reduced, 0);
-      if (fall < steepest) {
-        steepest = fall;
+  if (firstRule()) {
+    for (int a = FirstArc; best == NoArc && a <= LastArc; ++a)
+      if (Fall[a] < 0)
         best = a;
-        grows = reduced < 0;
-        if (first)
-          return best;
+  } else {
+    int64_t steepest = 0;
+    // The scan runs on every pivot; unrolled, it spends less on the loop.
+#pragma GCC unroll 4
+    for (int a = FirstArc; a <= LastArc; ++a)
+      if (Fall[a] < steepest) {
+        steepest = Fall[a];
+        best = a;
       }
-    }
   }
+  if (best != NoArc)
+    grows = Reduced[best] < 0;
   return best;
 }
 
@@ -247,7 +307,8 @@ int TExactPasses::cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1]
 }
 
 // Takes the leaving arc out of the tree and the entering arc in: the part
-// that the leaving arc cut off hangs from the entering arc's end outside it.
+// that the leaving arc cut off hangs from the entering arc's end outside it,
+// its potentials shifted so that the entering arc's reduced cost is 0.
 void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo)
 {
   // The leaving arc lies on the path up from the entering arc's head or on
@@ -257,9 +318,19 @@ void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* 
     onHeadSide |= cycle[t].Arc == leaving;
   const int head = grows ? to(entering) : from(entering);
   const int tail = grows ? from(entering) : to(entering);
+  const int cut = onHeadSide ? head : tail;
+  const int joined = onHeadSide ? tail : head;
+  const int lower = Depth[from(leaving)] > Depth[to(leaving)] ? from(leaving) : to(leaving);
+  TreeNeighbours[lower] &= ~(TNodeSet{1} << Parent[lower]);
+  TreeNeighbours[Parent[lower]] &= ~(TNodeSet{1} << lower);
+  TreeNeighbours[cut] |= TNodeSet{1} << joined;
+  TreeNeighbours[joined] |= TNodeSet{1} << cut;
   InTree[leaving] = false;
   InTree[entering] = true;
-  hangBelow(onHeadSide ? head : tail, onHeadSide ? tail : head, entering);
+  refreshArc(leaving);
+  refreshArc(entering);
+  const int64_t delta = cut == to(entering) ? Reduced[entering] : -Reduced[entering];
+  shiftPotentials(hangBelow(cut, joined), delta);
 }
 
 bool TExactPasses::applyMove(TModel& model, TMove* move)
@@ -293,6 +364,8 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
       Flow[cycle[t].Arc] += cycle[t].Grows ? theta : -theta;
     if (leaving != entering)
       exchange(entering, grows, leaving, cycle, sideOfTo);
+    else
+      refreshArc(entering);
     if (theta == 0) {
       ++Degenerate;
       continue;

@@ -17,6 +17,9 @@
 // and swaps the first arc that ran empty out of the tree. The plan is the
 // cheapest one exactly when no arc can lower the cost.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "solver/model.h"
 #include "solver/optimise.h"
 #include "solver/planforest.h"
@@ -24,10 +27,10 @@
 class TExactPasses {
 public:
   // Builds the spanning tree of the model's plan; reads Capacity and Demand
-  // for the slack. forest is the plan forest of the same plan: when it is a
-  // single tree over every row and column of a balanced problem and no cell
-  // has a negative value by its potentials, the plan is the cheapest already
-  // and nothing is built.
+  // for the slack. forest is the plan forest of the same plan: when the
+  // problem is balanced, no cell has a negative value by its potentials and
+  // every occupied cell the value 0, the plan is the cheapest already and
+  // nothing is built.
   TExactPasses(const TModel& model, const TPlanForest& forest);
 
   // Pivots until one shifts a positive amount, applies it to the model's
@@ -53,13 +56,14 @@ private:
     int Arc;
     bool Grows;  // the flow grows (the arc runs forward)
   };
+  using TNodeSet = uint32_t;  // bit n stands for node n
 
   static constexpr int SlackNode = 0;  // the forest's node space, node 0 standing for the slack
   static int from(int a);
   static int to(int a);
+  static int arcBetween(int node, int other);
   static TCorner corner(int a) { return {a / Stride, a % Stride}; }
   static bool isCell(int a) { return a / Stride != 0 && a % Stride != 0; }
-  int other(int a, int node) const { return from(a) == node ? to(a) : from(a); }
   // Calls visit(a, other end) for every arc id a at node that may exist.
   template <typename Visit> void forEachArcAt(int node, Visit visit) const
   {
@@ -76,11 +80,30 @@ private:
         visit(c, colNode(c));
     }
   }
-  void buildTree();
-  void hangFrom(int node, int parent, int a);
-  void hangBelow(int node, int parent, int a);
+  struct TFlowArcs {             // the arcs that carry flow
+    TIndexSet Cols[Stride]{};  // per row of ids, the columns
+    TIndexSet Rows[Stride]{};  // per column of ids, the rows
+  };
+  void addSlackArc(int a, int64_t rest, TFlowArcs& flows);
+  void buildTree(const TFlowArcs& flows);
+  void joinTree(int node, int parent, int a);
+  TNodeSet hangBelow(int node, int parent);
+  void shiftPotentials(TNodeSet nodes, int64_t delta);
+  // Sets the arc's masks from whether it exists, is in the tree and has
+  // flow, and then its fall.
+  void refreshArc(int a)
+  {
+    OpenMask[a] = Exists[a] && !InTree[a] ? -1 : 0;
+    FlowMask[a] = Flow[a] > 0 ? OpenMask[a] : 0;
+    refreshFall(a);
+  }
+  void refreshFall(int a)
+  {
+    // An arc without flow can only grow; one with flow (an occupied cell
+    // outside the tree) can also shrink.
+    Fall[a] = std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
+  }
   bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
-  int64_t reducedCost(int a) const { return Cost[a] + Potential[from(a)] - Potential[to(a)]; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
   void exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo);
@@ -89,14 +112,25 @@ private:
   int Cols = 0;
   int NodeCount = 0;  // nodes 0 .. NodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
   bool HasSlack = false;
+  int FirstArc = 0;  // arc ids FirstArc .. LastArc hold every arc that exists
+  int LastArc = 0;
+  TIndexSet ArcCols = 0;  // the columns of ids that hold arcs (0 for the slack)
   bool Exists[MaxArcs];
   bool InTree[MaxArcs];
   int64_t Cost[MaxArcs];
   int64_t Flow[MaxArcs];
+  // Cost + potential of the tail - potential of the head, kept up to date
+  // pivot by pivot; 0 on every tree arc.
+  int64_t Reduced[MaxArcs];
+  // How fast the cost falls per unit when the arc enters (negative), 0 for an
+  // arc that cannot lower the cost or that is in the tree or does not exist.
+  int64_t Fall[MaxArcs];
+  int64_t OpenMask[MaxArcs];  // all ones for an arc that exists outside the tree, else 0
+  int64_t FlowMask[MaxArcs];  // all ones for such an arc with flow, else 0
   int Parent[MaxNodes];     // -1 for a root
   int ParentArc[MaxNodes];  // the tree arc to the parent
   int Depth[MaxNodes];
-  int64_t Potential[MaxNodes];
+  TNodeSet TreeNeighbours[MaxNodes];  // the nodes a tree arc joins to each node
   int Degenerate = 0;     // pivots in a row that shifted nothing
   bool Cheapest = false;  // known to be the cheapest plan without a tree
 };
