@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
-#include <optional>
 
 #include "solver/exactpass.h"
 #include "solver/passscan.h"
@@ -325,9 +324,8 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // loop's value is at least the cell's value less the spread of those rows;
   // only cells whose bound can still reach the choice are valued, by their
   // ways around a single cycle or else by their loop search.
-  std::optional<TSingleCycle> cycle;
   if (searchRows != 0 && TSingleCycle::holds(forest)) {
-    cycle.emplace(model, plan, forest);
+    const TSingleCycle cycle(model, plan, forest);
     forEachIndex(searchRows, [&](int i) {
       const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       const int64_t u = forest.Potential[rowNode(i)];
@@ -335,7 +333,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
         if (value - spread > choice.Move.Value)
           return;
-        const TSingleCycle::TBest best = cycle->lowestLoop(i, j, value);
+        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value);
         if (best.Value <= choice.Move.Value) {
           TLoop loop;
           loop.Trace = traceOf(best.Way);
@@ -346,30 +344,26 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
         }
       });
     });
-    searchRows = 0;
-  }
-  forEachIndex(searchRows, [&](int i) {
-    const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
-    TIndexSet cells = 0;
-    int64_t lowest = std::numeric_limits<int64_t>::max();
-    forEachIndex(hasLoop[i], [&](int j) {
-      const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
-      if (value - spread <= choice.Move.Value) {
-        cells |= indexBit(j);
-        lowest = std::min(lowest, value);
-      }
+    if (choice.Move.Trace != TLoop::Traced && !treeRow(choice.Move.Rows[0]))
+      traceCycleLoop(cost, plan, forest, reach, cycle, choice.Move);
+  } else {
+    forEachIndex(searchRows, [&](int i) {
+      const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
+      TIndexSet cells = 0;
+      int64_t lowest = std::numeric_limits<int64_t>::max();
+      forEachIndex(hasLoop[i], [&](int j) {
+        const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
+        if (value - spread <= choice.Move.Value) {
+          cells |= indexBit(j);
+          lowest = std::min(lowest, value);
+        }
+      });
+      if (cells != 0)
+        searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
     });
-    if (cells != 0)
-      searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
-  });
-  // A tree row's loop is its tree path; a row near the single cycle is traced
-  // by the way it was valued.
-  if (choice.Move.Trace != TLoop::Traced) {
-    if (cycle && !treeRow(choice.Move.Rows[0]))
-      traceCycleLoop(cost, plan, forest, reach, *cycle, choice.Move);
-    else
-      traceTreeLoop(forest, choice.Move);
   }
+  if (choice.Move.Trace == TLoop::TreePath)
+    traceTreeLoop(forest, choice.Move);
   return choice.Move;
 }
 

@@ -1,7 +1,6 @@
 #include "solver/singlecycle.h"
 
 #include <bit>
-#include <cassert>
 
 namespace {
 
@@ -19,8 +18,10 @@ bool shareCell(uint32_t a, uint32_t b)
 
 bool TSingleCycle::holds(const TPlanForest& forest)
 {
-  return std::has_single_bit(forest.CycleRows) &&
-         std::has_single_bit(forest.OffTreeInRow[std::countr_zero(forest.CycleRows)]);
+  // One bit in a set, by a bit trick: std::has_single_bit counts the bits by a
+  // library call on processors without a bit count.
+  const auto single = [](TIndexSet set) { return set != 0 && (set & (set - 1)) == 0; };
+  return single(forest.CycleRows) && single(forest.OffTreeInRow[std::countr_zero(forest.CycleRows)]);
 }
 
 TSingleCycle::TSingleCycle(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
@@ -101,20 +102,22 @@ TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value) const
   const int colAt = colNode(j);
   const bool rowFirst = loopBy(toRow, toCol, rowAt, colAt);
   const bool colFirst = loopBy(toCol, toRow, rowAt, colAt);
+  if (!rowFirst && !colFirst)
+    return {value, TreePath};  // the cell has a loop, and no other
+  // Through e as a minus corner (row first) a loop gains -delta, as a plus
+  // corner delta.
+  if (delta > 0 && rowFirst)
+    return {value - delta, RowFirst};
+  if (delta < 0 && colFirst)
+    return {value + delta, ColFirst};
   // The tree path from row i to column j turns where their paths to R meet.
   const int shared = std::popcount(toRow.Nodes[rowAt] & toRow.Nodes[colAt]);
   const bool treePath = toRow.Length[rowAt] + toRow.Length[colAt] - 2 * (shared - 1) <= MostEdges;
-  assert(rowFirst || colFirst || treePath);
   if (delta == 0)
-    return {value, rowFirst + colFirst + treePath > 1 ? NoWay : rowFirst ? RowFirst : colFirst ? ColFirst : TreePath};
-  // Through e as a minus corner the loop gains -delta, as a plus corner delta.
-  const int64_t change = delta > 0 ? delta : -delta;
-  const TWay lower = delta > 0 ? RowFirst : ColFirst;
-  if (lower == RowFirst ? rowFirst : colFirst)
-    return {value - change, lower};
+    return {value, rowFirst + colFirst + treePath > 1 ? NoWay : rowFirst ? RowFirst : ColFirst};
   if (treePath)
     return {value, TreePath};
-  return {value + change, lower == RowFirst ? ColFirst : RowFirst};
+  return delta > 0 ? TBest{value + delta, ColFirst} : TBest{value - delta, RowFirst};
 }
 
 int TSingleCycle::trail(int i, int j, TWay way, int (&nodes)[MaxNodes]) const
