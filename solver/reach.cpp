@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <cstring>
 
@@ -60,6 +63,47 @@ TLaneSets spread(const TLaneSets& from, const TAdjacent& adjacent)
 }
 #endif
 
+#if defined(__x86_64__)
+// The same in one AVX2 register, compiled for AVX2 alone: only
+// reachFromEveryRowAvx2 calls these, and only where the processor has it.
+#define TRANSPORT_AVX2 __attribute__((target("avx2")))
+
+TRANSPORT_AVX2 __m256i toLanes256(const TIndexSet (&sets)[MaxSize + 1])
+{
+  alignas(32) int32_t padded[16]{};
+  std::memcpy(padded, sets, sizeof sets);
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(padded));
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(padded + 8));
+  // The packing works within 128-bit halves; the permutation puts the rows back in order.
+  return _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8);
+}
+
+TRANSPORT_AVX2 void fromLanes256(__m256i lanes, TIndexSet (&sets)[MaxSize + 1])
+{
+  alignas(32) TIndexSet padded[16];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(padded), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(lanes)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(padded + 8), _mm256_cvtepu16_epi32(_mm256_extracti128_si256(lanes, 1)));
+  std::memcpy(sets, padded, sizeof sets);
+}
+
+// Union of adjacent[k] over every k in from[i], for all rows i at once.
+TRANSPORT_AVX2 __m256i spread256(__m256i from, __m256i adjacent)
+{
+  // A byte shuffle takes row k's set to every lane, but only within a 128-bit
+  // half, so the half that holds row k first fills both.
+  const __m256i low = _mm256_permute4x64_epi64(adjacent, 0x44);
+  const __m256i high = _mm256_permute4x64_epi64(adjacent, 0xee);
+  __m256i result = _mm256_setzero_si256();
+  for (int k = 1; k <= MaxSize; ++k) {
+    const __m256i bytesOfK = _mm256_set1_epi16(static_cast<int16_t>(0x0202 * (k % 8) + 0x0100));
+    const __m256i set = _mm256_shuffle_epi8(k < 8 ? low : high, bytesOfK);
+    const __m256i member = _mm256_srai_epi16(_mm256_slli_epi16(from, 15 - k), 15);  // all ones where bit k
+    result = _mm256_or_si256(result, _mm256_and_si256(member, set));
+  }
+  return result;
+}
+#endif
+
 // Union of adjacent[k] over every k in from[i], for every row i; branch-free.
 void spreadPlain(const TIndexSet (&from)[MaxSize + 1], const TIndexSet (&adjacent)[MaxSize + 1],
                  TIndexSet (&result)[MaxSize + 1])
@@ -89,6 +133,25 @@ TReach reachFromEveryRowSse2(const TPlanIndex& plan)
 }
 #endif
 
+#if defined(__x86_64__)
+bool processorHasAvx2()
+{
+  return __builtin_cpu_supports("avx2");
+}
+
+TRANSPORT_AVX2 TReach reachFromEveryRowAvx2(const TPlanIndex& plan)
+{
+  const __m256i cols = toLanes256(plan.OccupiedInRow);
+  const __m256i rows2 = spread256(cols, toLanes256(plan.OccupiedInCol));
+  const __m256i rows6 = spread256(spread256(rows2, rows2), rows2);
+  const __m256i cols7 = spread256(rows6, cols);
+  TReach reach;
+  fromLanes256(rows6, reach.RowsWithin6);
+  fromLanes256(cols7, reach.ColsWithin7);
+  return reach;
+}
+#endif
+
 TReach reachFromEveryRowPlain(const TPlanIndex& plan)
 {
   TIndexSet rows2[MaxSize + 1];
@@ -104,6 +167,10 @@ TReach reachFromEveryRowPlain(const TPlanIndex& plan)
 TReach reachFromEveryRow(const TPlanIndex& plan)
 {
 #if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
+#if defined(__x86_64__)
+  if (processorHasAvx2())
+    return reachFromEveryRowAvx2(plan);
+#endif
   return reachFromEveryRowSse2(plan);
 #else
   return reachFromEveryRowPlain(plan);
