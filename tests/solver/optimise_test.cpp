@@ -95,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  3,
                                  4,
                                  {mkExact, mkExact}},
-                    OptimiseCase{"ShortfallGoesWhereItCostsLeast", {{{9, 1}}, {3}, {3, 3}}, {{0, 3}}, 2, 3, {mkExact}}),
+                    OptimiseCase{"ShortfallGoesWhereItCostsLeast", {{{9, 1}}, {3}, {3, 3}}, {{0, 3}}, 2, 3, {mkExact}},
+                    // The bounded passes end with no empty cell of negative value
+                    // but with an occupied cell outside the trees whose value is
+                    // not 0: that alone tells the plan is not yet the cheapest.
+                    OptimiseCase{"OccupiedCellOutsideTheTreesStillLowersTheCost",
+                                 {{{5, 5, 2, 0, 0}, {8, 9, 7, 9, 9}, {8, 3, 3, 5, 2}, {9, 8, 4, 4, 3}, {5, 4, 3, 8, 8}},
+                                  {2, 3, 6, 5, 4},
+                                  {3, 4, 5, 5, 3}},
+                                 {{0, 0, 0, 2, 0}, {3, 0, 0, 0, 0}, {0, 4, 1, 0, 1}, {0, 0, 0, 3, 2}, {0, 0, 4, 0, 0}},
+                                 7,
+                                 71,
+                                 {mkRectangle, mkLoop4, mkLoop4, mkLoop4, mkRectangle, mkExact}}),
     [](const testing::TestParamInfo<OptimiseCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
