@@ -8,15 +8,60 @@ namespace {
 
 constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 
+// The ends of every arc id, looked up rather than divided out on every step
+// of a pivot.
+struct TArcEnds {
+  int8_t From[TExactPasses::MaxArcs];
+  int8_t To[TExactPasses::MaxArcs];
+  bool Cell[TExactPasses::MaxArcs];  // the arc is a cell, not a slack arc
+  int8_t Between[MaxNodes][MaxNodes];  // the arc that joins two nodes
+};
+
+// The arc that joins node and other, of the slack and a row or a column, or
+// of a row and a column; -1 for two rows or two columns.
+constexpr int arcJoining(int node, int other)
+{
+  constexpr int stride = TExactPasses::Stride;
+  if (node != 0 && other != 0 && isRowNode(node) == isRowNode(other))
+    return -1;
+  if (node == 0 || other == 0) {
+    const int end = node == 0 ? other : node;
+    return isRowNode(end) ? end * stride : end - MaxSize;
+  }
+  return isRowNode(node) ? node * stride + other - MaxSize : other * stride + node - MaxSize;
+}
+
+constexpr TArcEnds arcEnds()
+{
+  TArcEnds ends{};
+  for (int a = 0; a < TExactPasses::MaxArcs; ++a) {
+    const int row = a / TExactPasses::Stride;
+    const int col = a % TExactPasses::Stride;
+    ends.From[a] = static_cast<int8_t>(row != 0 ? rowNode(row) : 0);
+    ends.To[a] = static_cast<int8_t>(col != 0 ? colNode(col) : 0);
+    ends.Cell[a] = row != 0 && col != 0;
+  }
+  for (int node = 0; node < MaxNodes; ++node)
+    for (int other = 0; other < MaxNodes; ++other)
+      ends.Between[node][other] = static_cast<int8_t>(arcJoining(node, other));
+  return ends;
+}
+
+constexpr TArcEnds ArcEnds = arcEnds();
+
 }  // namespace
 
 int TExactPasses::from(int a)
 {
-  return a / Stride != 0 ? rowNode(a / Stride) : SlackNode;
+  return ArcEnds.From[a];
 }
 int TExactPasses::to(int a)
 {
-  return a % Stride != 0 ? colNode(a % Stride) : SlackNode;
+  return ArcEnds.To[a];
+}
+bool TExactPasses::isCell(int a)
+{
+  return ArcEnds.Cell[a];
 }
 
 namespace {
@@ -98,11 +143,7 @@ void TExactPasses::addSlackArc(int a, int64_t rest, TFlowArcs& flows)
 
 int TExactPasses::arcBetween(int node, int other)
 {
-  if (node == SlackNode || other == SlackNode) {
-    const int end = node == SlackNode ? other : node;
-    return isRowNode(end) ? end * Stride : end - MaxSize;
-  }
-  return isRowNode(node) ? node * Stride + other - MaxSize : other * Stride + node - MaxSize;
+  return ArcEnds.Between[node][other];
 }
 
 // Grows the tree breadth first from the lowest node by arcs of positive flow

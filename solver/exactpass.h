@@ -42,11 +42,12 @@ public:
   // Expects the model's amounts to be those of the last call.
   bool applyMove(TModel& model, TMove* move);
 
-private:
   // Arc ids are corners: id Row * (MaxSize + 1) + Col, so that the cells come
   // row by row, each row's slack arc (Col 0) first; arc order is id order.
   static constexpr int Stride = MaxSize + 1;
   static constexpr int MaxArcs = Stride * Stride;
+
+private:
   static constexpr int NoArc = -1;
   // Pivots that shift nothing, in a row, before the entering arc is the first
   // one that can lower the cost rather than the steepest.
@@ -63,7 +64,7 @@ private:
   static int to(int a);
   static int arcBetween(int node, int other);
   static TCorner corner(int a) { return {a / Stride, a % Stride}; }
-  static bool isCell(int a) { return a / Stride != 0 && a % Stride != 0; }
+  static bool isCell(int a);
   // Calls visit(a, other end) for every arc id a at node that may exist.
   template <typename Visit> void forEachArcAt(int node, Visit visit) const
   {
