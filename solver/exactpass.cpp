@@ -100,10 +100,8 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Row
     return;
   std::fill(Exists, Exists + MaxArcs, false);
   std::fill(InTree, InTree + MaxArcs, false);
-  std::fill(Fall, Fall + MaxArcs, 0);
   std::fill(TreeNeighbours, TreeNeighbours + MaxNodes, 0);
-  FirstArc = demand > capacity ? 1 : Stride;
-  LastArc = Rows * Stride + Cols;
+  FirstRow = demand > capacity ? 0 : 1;
   ArcCols = ((TIndexSet{1} << (Cols + 1)) - 1) & ~TIndexSet{capacity > demand ? 0u : 1u};
   TFlowArcs flows;
   int64_t shipped[Stride]{};  // per column
@@ -141,6 +139,28 @@ void TExactPasses::addSlackArc(int a, int64_t rest, TFlowArcs& flows)
   flows.Rows[a % Stride] |= TIndexSet{rest > 0} << (a / Stride);
 }
 
+inline void TExactPasses::setMasks(int a)
+{
+  OpenMask[a] = Exists[a] && !InTree[a] ? -1 : 0;
+  FlowMask[a] = Flow[a] > 0 ? OpenMask[a] : 0;
+}
+
+inline void TExactPasses::refreshArc(int a)
+{
+  setMasks(a);
+  const int r = a / Stride;
+  const int c = a % Stride;
+  FallingCols[r] = (FallingCols[r] & ~indexBit(c)) | refreshFall(a) << c;
+}
+
+inline TIndexSet TExactPasses::refreshFall(int a)
+{
+  // An arc without flow can only grow; one with flow (an occupied cell
+  // outside the tree) can also shrink.
+  Fall[a] = std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
+  return Fall[a] < 0;
+}
+
 int TExactPasses::arcBetween(int node, int other)
 {
   return ArcEnds.Between[node][other];
@@ -151,7 +171,6 @@ int TExactPasses::arcBetween(int node, int other)
 // does. Then prices every arc by the tree's potentials.
 void TExactPasses::buildTree(const TFlowArcs& flows)
 {
-  const int firstRow = FirstArc / Stride;
   TNodeSet reached = 0;
   int64_t potential[MaxNodes];
   int queue[MaxNodes];
@@ -229,13 +248,16 @@ void TExactPasses::buildTree(const TFlowArcs& flows)
   for (int c = 1; c <= Cols; ++c)
     headPotential[c] = potential[colNode(c)];
   const int firstCol = std::countr_zero(ArcCols);
-  for (int r = firstRow; r <= Rows; ++r) {
+  for (int r = FirstRow; r <= Rows; ++r) {
     const int64_t tailPotential = potential[r];
+    TIndexSet falling = 0;
     for (int c = firstCol; c <= Cols; ++c) {
       const int a = r * Stride + c;
       Reduced[a] = Cost[a] + tailPotential - headPotential[c];
-      refreshArc(a);
+      setMasks(a);
+      falling |= refreshFall(a) << c;
     }
+    FallingCols[r] = falling;
   }
 }
 
@@ -281,14 +303,17 @@ void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
   // column c those to column node c (the slack for c == 0).
   const TIndexSet tailRows = nodes & ((TIndexSet{1} << Stride) - 1);
   const TIndexSet headCols = ((nodes >> MaxSize) & ~TIndexSet{1}) | (nodes & 1);
-  for (int r = FirstArc / Stride; r <= Rows; ++r) {
+  for (int r = FirstRow; r <= Rows; ++r) {
     const bool tail = (tailRows >> r & 1) != 0;
     const int64_t change = tail ? delta : -delta;
-    forEachIndex(tail ? ArcCols & ~headCols : ArcCols & headCols, [&](int c) {
+    const TIndexSet cols = tail ? ArcCols & ~headCols : ArcCols & headCols;
+    TIndexSet falling = 0;
+    forEachIndex(cols, [&](int c) {
       const int a = r * Stride + c;
       Reduced[a] += change;
-      refreshFall(a);
+      falling |= refreshFall(a) << c;
     });
+    FallingCols[r] = (FallingCols[r] & ~cols) | falling;
   }
 }
 
@@ -300,19 +325,18 @@ void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
 int TExactPasses::chooseEntering(bool& grows) const
 {
   int best = NoArc;
-  if (firstRule()) {
-    for (int a = FirstArc; best == NoArc && a <= LastArc; ++a)
-      if (Fall[a] < 0)
-        best = a;
-  } else {
-    int64_t steepest = 0;
-    // The scan runs on every pivot; unrolled, it spends less on the loop.
-#pragma GCC unroll 4
-    for (int a = FirstArc; a <= LastArc; ++a)
-      if (Fall[a] < steepest) {
-        steepest = Fall[a];
-        best = a;
+  int64_t steepest = 0;
+  for (int r = FirstRow; r <= Rows; ++r) {
+    if (firstRule() && FallingCols[r] != 0) {
+      best = r * Stride + std::countr_zero(FallingCols[r]);
+      break;
+    }
+    forEachIndex(FallingCols[r], [&](int c) {
+      if (Fall[r * Stride + c] < steepest) {
+        steepest = Fall[r * Stride + c];
+        best = r * Stride + c;
       }
+    });
   }
   if (best != NoArc)
     grows = Reduced[best] < 0;

@@ -91,19 +91,12 @@ private:
   TNodeSet hangBelow(int node, int parent);
   void shiftPotentials(TNodeSet nodes, int64_t delta);
   // Sets the arc's masks from whether it exists, is in the tree and has
-  // flow, and then its fall.
-  void refreshArc(int a)
-  {
-    OpenMask[a] = Exists[a] && !InTree[a] ? -1 : 0;
-    FlowMask[a] = Flow[a] > 0 ? OpenMask[a] : 0;
-    refreshFall(a);
-  }
-  void refreshFall(int a)
-  {
-    // An arc without flow can only grow; one with flow (an occupied cell
-    // outside the tree) can also shrink.
-    Fall[a] = std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
-  }
+  // flow.
+  void setMasks(int a);
+  // Sets the arc's masks, then its fall and its bit in FallingCols.
+  void refreshArc(int a);
+  // Sets the arc's fall from its reduced cost; returns whether it is negative.
+  TIndexSet refreshFall(int a);
   bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
@@ -113,8 +106,7 @@ private:
   int Cols = 0;
   int NodeCount = 0;  // nodes 0 .. NodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
   bool HasSlack = false;
-  int FirstArc = 0;  // arc ids FirstArc .. LastArc hold every arc that exists
-  int LastArc = 0;
+  int FirstRow = 0;  // rows of ids FirstRow .. Rows hold every arc that exists (row 0 the slack's)
   TIndexSet ArcCols = 0;  // the columns of ids that hold arcs (0 for the slack)
   bool Exists[MaxArcs];
   bool InTree[MaxArcs];
@@ -124,8 +116,10 @@ private:
   // pivot by pivot; 0 on every tree arc.
   int64_t Reduced[MaxArcs];
   // How fast the cost falls per unit when the arc enters (negative), 0 for an
-  // arc that cannot lower the cost or that is in the tree or does not exist.
+  // arc that cannot lower the cost or that is in the tree; set for the arcs
+  // in FirstRow .. Rows and ArcCols.
   int64_t Fall[MaxArcs];
+  TIndexSet FallingCols[Stride];  // per row of ids, the columns whose arcs have a negative fall
   int64_t OpenMask[MaxArcs];  // all ones for an arc that exists outside the tree, else 0
   int64_t FlowMask[MaxArcs];  // all ones for such an arc with flow, else 0
   int Parent[MaxNodes];     // -1 for a root
