@@ -68,22 +68,27 @@ TLaneSets spread(const TLaneSets& from, const TAdjacent& adjacent)
 // reachFromEveryRowAvx2 calls these, and only where the processor has it.
 #define TRANSPORT_AVX2 __attribute__((target("avx2")))
 
+static_assert(MaxSize == 10, "the sets of rows 8 to 10 fill part of one register");
+
+// Sets 8 to 10 of an array of sets: the masked load and store touch nothing past its end.
+TRANSPORT_AVX2 __m256i lastThree()
+{
+  return _mm256_setr_epi32(-1, -1, -1, 0, 0, 0, 0, 0);
+}
+
 TRANSPORT_AVX2 __m256i toLanes256(const TIndexSet (&sets)[MaxSize + 1])
 {
-  alignas(32) int32_t padded[16]{};
-  std::memcpy(padded, sets, sizeof sets);
-  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(padded));
-  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(padded + 8));
+  const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sets));
+  const __m256i high = _mm256_maskload_epi32(reinterpret_cast<const int*>(sets + 8), lastThree());
   // The packing works within 128-bit halves; the permutation puts the rows back in order.
   return _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8);
 }
 
 TRANSPORT_AVX2 void fromLanes256(__m256i lanes, TIndexSet (&sets)[MaxSize + 1])
 {
-  alignas(32) TIndexSet padded[16];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(padded), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(lanes)));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(padded + 8), _mm256_cvtepu16_epi32(_mm256_extracti128_si256(lanes, 1)));
-  std::memcpy(sets, padded, sizeof sets);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sets), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(lanes)));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(sets + 8), lastThree(),
+                         _mm256_cvtepu16_epi32(_mm256_extracti128_si256(lanes, 1)));
 }
 
 // Union of adjacent[k] over every k in from[i], for all rows i at once.
@@ -93,14 +98,24 @@ TRANSPORT_AVX2 __m256i spread256(__m256i from, __m256i adjacent)
   // half, so the half that holds row k first fills both.
   const __m256i low = _mm256_permute4x64_epi64(adjacent, 0x44);
   const __m256i high = _mm256_permute4x64_epi64(adjacent, 0xee);
-  __m256i result = _mm256_setzero_si256();
+  // fromLow holds the low byte of from[i] in both bytes of lane i, fromHigh
+  // the high byte. Shifted left by 7 - k (by 15 - k for k > 7), both bytes
+  // have bit k of from[i] on top, which is the bit a byte blend reads.
+  const __m256i lowBytes = _mm256_setr_epi16(0x0000, 0x0202, 0x0404, 0x0606, 0x0808, 0x0a0a, 0x0c0c, 0x0e0e, 0x0000,
+                                             0x0202, 0x0404, 0x0606, 0x0808, 0x0a0a, 0x0c0c, 0x0e0e);
+  const __m256i fromLow = _mm256_shuffle_epi8(from, lowBytes);
+  const __m256i fromHigh = _mm256_shuffle_epi8(from, _mm256_add_epi8(lowBytes, _mm256_set1_epi8(1)));
+  // Two unions, of the odd k and of the even k, so that a blend does not
+  // wait on the one just before it.
+  __m256i result[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
   for (int k = 1; k <= MaxSize; ++k) {
     const __m256i bytesOfK = _mm256_set1_epi16(static_cast<int16_t>(0x0202 * (k % 8) + 0x0100));
     const __m256i set = _mm256_shuffle_epi8(k < 8 ? low : high, bytesOfK);
-    const __m256i member = _mm256_srai_epi16(_mm256_slli_epi16(from, 15 - k), 15);  // all ones where bit k
-    result = _mm256_or_si256(result, _mm256_and_si256(member, set));
+    const __m256i member = k < 8 ? _mm256_slli_epi16(fromLow, 7 - k) : _mm256_slli_epi16(fromHigh, 15 - k);
+    __m256i& into = result[k % 2];
+    into = _mm256_blendv_epi8(into, _mm256_or_si256(into, set), member);
   }
-  return result;
+  return _mm256_or_si256(result[0], result[1]);
 }
 #endif
 
