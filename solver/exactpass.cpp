@@ -374,13 +374,9 @@ int TExactPasses::cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1]
 // Takes the leaving arc out of the tree and the entering arc in: the part
 // that the leaving arc cut off hangs from the entering arc's end outside it,
 // its potentials shifted so that the entering arc's reduced cost is 0.
-void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo)
+void TExactPasses::exchange(int entering, bool grows, int leaving, bool onHeadSide)
 {
-  // The leaving arc lies on the path up from the entering arc's head or on
-  // the one up from its tail; the end on that side is in the part cut off.
-  bool onHeadSide = false;
-  for (int t = 1; t <= sideOfTo; ++t)
-    onHeadSide |= cycle[t].Arc == leaving;
+  // The end of the entering arc on the leaving arc's side is in the part cut off.
   const int head = grows ? to(entering) : from(entering);
   const int tail = grows ? from(entering) : to(entering);
   const int cut = onHeadSide ? head : tail;
@@ -392,8 +388,9 @@ void TExactPasses::exchange(int entering, bool grows, int leaving, const TStep* 
   TreeNeighbours[joined] |= TNodeSet{1} << cut;
   InTree[leaving] = false;
   InTree[entering] = true;
-  refreshArc(leaving);
-  refreshArc(entering);
+  // Both arcs join the part cut off to the rest, so the shift sets their falls.
+  setMasks(leaving);
+  setMasks(entering);
   const int64_t delta = cut == to(entering) ? Reduced[entering] : -Reduced[entering];
   shiftPotentials(hangBelow(cut, joined), delta);
 }
@@ -407,6 +404,9 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
     const int entering = chooseEntering(grows);
     if (entering == NoArc)
       return false;
+    // The tree arcs have the reduced cost 0, so the cycle's cost per unit
+    // is the entering arc's fall.
+    const int64_t value = Fall[entering];
     TStep cycle[MaxNodes + 1];
     int sideOfTo = 0;
     const int length = cycleOf(entering, grows, cycle, sideOfTo);
@@ -415,20 +415,28 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
     // first that can lower the cost, the first in arc order.
     int64_t theta = std::numeric_limits<int64_t>::max();
     int leaving = NoArc;
+    int leavingAt = 0;
+    int64_t mostGrowing = 0;  // the largest amount of a cell that grows
     for (int t = 0; t < length; ++t) {
       const int a = cycle[t].Arc;
-      if (!cycle[t].Grows && (Flow[a] < theta || (Flow[a] == theta && firstRule() && a < leaving))) {
+      if (cycle[t].Grows)
+        mostGrowing = isCell(a) ? std::max(mostGrowing, Flow[a]) : mostGrowing;
+      else if (Flow[a] < theta || (Flow[a] == theta && firstRule() && a < leaving)) {
         theta = Flow[a];
         leaving = a;
+        leavingAt = t;
       }
     }
-    for (int t = 0; t < length; ++t)
-      if (cycle[t].Grows && isCell(cycle[t].Arc) && MostAmount - Flow[cycle[t].Arc] < theta)
-        return false;
-    for (int t = 0; t < length; ++t)
-      Flow[cycle[t].Arc] += cycle[t].Grows ? theta : -theta;
+    if (MostAmount - mostGrowing < theta)
+      return false;
+    for (int t = 0; t < length; ++t) {
+      const int a = cycle[t].Arc;
+      Flow[a] += cycle[t].Grows ? theta : -theta;
+      if (isCell(a))
+        model.Cells[a / Stride][a % Stride].Amount = static_cast<int32_t>(Flow[a]);
+    }
     if (leaving != entering)
-      exchange(entering, grows, leaving, cycle, sideOfTo);
+      exchange(entering, grows, leaving, leavingAt <= sideOfTo);
     else
       refreshArc(entering);
     if (theta == 0) {
@@ -436,17 +444,10 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
       continue;
     }
     Degenerate = 0;
-    int first = 0;  // the first cell whose amount grows
-    while (!cycle[first].Grows || !isCell(cycle[first].Arc))
-      ++first;
-    int64_t value = 0;
-    for (int t = 0; t < length; ++t) {
-      const int a = cycle[t].Arc;
-      value += cycle[t].Grows ? Cost[a] : -Cost[a];
-      if (isCell(a))
-        model.Cells[a / Stride][a % Stride].Amount = static_cast<int32_t>(Flow[a]);
-    }
     if (move) {
+      int first = 0;  // the first cell whose amount grows
+      while (!cycle[first].Grows || !isCell(cycle[first].Arc))
+        ++first;
       move->Kind = mkExact;
       move->CornerCount = length;
       for (int t = 0; t < length; ++t)

@@ -100,7 +100,9 @@ private:
   bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
-  void exchange(int entering, bool grows, int leaving, const TStep* cycle, int sideOfTo);
+  // onHeadSide: the leaving arc lies on the tree path up from the head of
+  // the entering arc (in the direction the cycle runs), not from its tail.
+  void exchange(int entering, bool grows, int leaving, bool onHeadSide);
 
   int Rows = 0;
   int Cols = 0;
