@@ -85,7 +85,7 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
 
 }  // namespace
 
-TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Rows(model.RowCount), Cols(model.ColCount)
+TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest) : Rows(model.RowCount), Cols(model.ColCount)
 {
   int64_t capacity = 0;
   int64_t demand = 0;
@@ -107,7 +107,6 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Row
   int64_t shipped[Stride]{};  // per column
   for (int i = 1; i <= Rows; ++i) {
     int64_t rowShipped = 0;
-    TIndexSet flowCols = 0;
     for (int j = 1; j <= Cols; ++j) {
       const int a = i * Stride + j;
       const int32_t amount = model.Cells[i][j].Amount;
@@ -116,13 +115,13 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanForest& forest) : Row
       Flow[a] = amount;
       rowShipped += amount;
       shipped[j] += amount;
-      flowCols |= TIndexSet{amount > 0} << j;
-      flows.Rows[j] |= TIndexSet{amount > 0} << i;
     }
-    flows.Cols[i] = flowCols;
+    flows.Cols[i] = plan.OccupiedInRow[i];
     if (capacity > demand)
       addSlackArc(i * Stride, model.Capacity[i] - rowShipped, flows);
   }
+  for (int j = 1; j <= Cols; ++j)
+    flows.Rows[j] = plan.OccupiedInCol[j];
   if (demand > capacity)
     for (int j = 1; j <= Cols; ++j)
       addSlackArc(j, model.Demand[j] - shipped[j], flows);

@@ -27,11 +27,11 @@
 class TExactPasses {
 public:
   // Builds the spanning tree of the model's plan; reads Capacity and Demand
-  // for the slack. forest is the plan forest of the same plan: when the
-  // problem is balanced, no cell has a negative value by its potentials and
-  // every occupied cell the value 0, the plan is the cheapest already and
-  // nothing is built.
-  TExactPasses(const TModel& model, const TPlanForest& forest);
+  // for the slack. plan is the index of the same plan and forest its plan
+  // forest: when the problem is balanced, no cell has a negative value by the
+  // forest's potentials and every occupied cell the value 0, the plan is the
+  // cheapest already and nothing is built.
+  TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest);
 
   // Pivots until one shifts a positive amount, applies it to the model's
   // amounts and returns true; pivots that shift nothing change only the tree.

@@ -519,7 +519,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   if (forestStale)
     forest = analysePlan(model, plan);
   TMove exact;
-  TExactPasses exactPasses(model, forest);
+  TExactPasses exactPasses(model, plan, forest);
   while (exactPasses.applyMove(model, report ? &exact : nullptr)) {
     ++IterationCount;
     if (report) {
