@@ -12,6 +12,10 @@
 // first move in scan order either way.
 #include "solver/optimise.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -52,20 +56,60 @@ struct TLoop {
 };
 
 // The costs of the problem area, widened once per call; rows padded to 16
-// entries so that a cost is found by shifts alone.
+// entries so that a cost is found by shifts alone. Where every cell's value by
+// the potentials fits 32 bits, the costs are kept in 32 bits too, so that the
+// signs of a whole row of values come out of a few vector operations: a
+// potential sums at most 2 * MaxSize - 1 costs along a tree path, so a value
+// sums at most 4 * MaxSize - 1.
 class TCosts {
 public:
+  static constexpr int NarrowWidth = 12;  // columns 0 .. MaxSize, padded to whole vectors
+
   explicit TCosts(const TModel& model)
   {
+    int32_t lowest = 0;
+    int32_t highest = 0;
     for (int i = 1; i <= model.RowCount; ++i)
-      for (int j = 1; j <= model.ColCount; ++j)
-        at[i][j] = model.Cells[i][j].Cost;
+      for (int j = 1; j <= model.ColCount; ++j) {
+        const int32_t cost = model.Cells[i][j].Cost;
+        at[i][j] = cost;
+        narrowAt[i][j] = cost;
+        lowest = std::min(lowest, cost);
+        highest = std::max(highest, cost);
+      }
+    constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (4 * MaxSize);
+    fitsNarrow = highest <= narrowest && lowest >= -narrowest;
   }
   int64_t operator()(int i, int j) const { return at[i][j]; }
+  bool narrow() const { return fitsNarrow; }
+  const int32_t* narrowRow(int i) const { return narrowAt[i]; }
 
 private:
   int64_t at[MaxSize + 1][16]{};
+  alignas(16) int32_t narrowAt[MaxSize + 1][NarrowWidth]{};
+  bool fitsNarrow = false;
 };
+
+// The columns j whose value costs[j] - u - v[j] is negative, in 32 bits that
+// hold every value (TCosts::narrow).
+inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
+{
+  TIndexSet set = 0;
+#if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
+  const __m128i potential = _mm_set1_epi32(u);
+  const auto signs = [&](int q) {
+    const __m128i cost = _mm_load_si128(reinterpret_cast<const __m128i*>(costs + 4 * q));
+    const __m128i col = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 4 * q));
+    return TIndexSet(_mm_movemask_ps(_mm_castsi128_ps(_mm_sub_epi32(_mm_sub_epi32(cost, col), potential))));
+  };
+  static_assert(TCosts::NarrowWidth == 12);
+  set = signs(0) | signs(1) << 4 | signs(2) << 8;
+#else
+  for (int j = 0; j < TCosts::NarrowWidth; ++j)
+    set |= (uint32_t(costs[j]) - uint32_t(v[j]) - uint32_t(u)) >> 31 << j;
+#endif
+  return set;
+}
 
 void clearMarks(TModel& model)
 {
@@ -307,13 +351,23 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TChoice choice;
   TIndexSet hasLoop[MaxSize + 1];
   TIndexSet searchRows = 0;
+  // Tree loops can be chosen only where their value is negative; where the
+  // values fit 32 bits, their signs leave out the other cells at once.
+  alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
+  const bool narrow = cost.narrow();
+  if (narrow)
+    for (int j = 1; j <= MaxSize; ++j)
+      narrowV[j] = static_cast<int32_t>(forest.Potential[colNode(j)]);
   for (int i = 1; i <= model.RowCount; ++i) {
     // A loop is a walk of at most 7 edges from row i to column j, and the
     // shortest such walk is itself a loop.
     hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
-    if (treeRow(i))
-      considerTreeLoops(cost, forest, hasLoop[i], i, choice);
-    else
+    if (treeRow(i)) {
+      TIndexSet cells = hasLoop[i];
+      if (narrow && (cells & (cells - 1)) != 0)  // two cells or more
+        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)]));
+      considerTreeLoops(cost, forest, cells, i, choice);
+    } else
       searchRows |= indexBit(i);
     considerRectangles(cost, plan, i, plan.EmptyInRow[i] & ~hasLoop[i], choice);
   }

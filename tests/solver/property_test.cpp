@@ -16,7 +16,8 @@ namespace {
 enum class Balance { Balanced, Surplus, Shortfall };
 
 // Draws problems of 1..10 rows and columns; the problem number picks the
-// balance and the kind of costs, so that every kind comes up often.
+// balance and the kind of costs (where wide costs come up, the whole 32-bit
+// range and two narrower ones by turns), so that every kind comes up often.
 class ProblemSource {
 public:
   explicit ProblemSource(uint64_t seed) : random(seed) {}
@@ -38,11 +39,13 @@ public:
     p.Costs.assign(rows, std::vector<int32_t>(cols));
     for (auto& row : p.Costs)
       for (int32_t& cost : row)
-        cost = drawCost(number % 4);
+        cost = drawCost(number % 4 == 2 ? WideKinds[number / 4 % 3] : number % 4);
     return p;
   }
 
 private:
+  static constexpr int WideKinds[] = {2, 4, 5};
+
   int32_t draw(int64_t low, int64_t high)
   {
     return static_cast<int32_t>(low + static_cast<int64_t>(random() % uint64_t(high - low + 1)));
@@ -54,6 +57,8 @@ private:
     case 0: return draw(0, 3);                    // many equal values
     case 1: return draw(-50, 50);                 // negative costs
     case 2: return draw(int64_t{-big} - 1, big);  // the whole 32-bit range
+    case 4: return draw(-big / 40, big / 40);     // values, sums of up to 39 costs, fit 32 bits
+    case 5: return draw(-big / 8, big / 8);       // they may not
     default: return draw(1, 100);
     }
   }
