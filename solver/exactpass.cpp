@@ -149,15 +149,20 @@ inline void TExactPasses::refreshArc(int a)
   setMasks(a);
   const int r = a / Stride;
   const int c = a % Stride;
-  FallingCols[r] = (FallingCols[r] & ~indexBit(c)) | refreshFall(a) << c;
+  FallingCols[r] = (FallingCols[r] & ~indexBit(c)) | falls(a) << c;
 }
 
-inline TIndexSet TExactPasses::refreshFall(int a)
+inline int64_t TExactPasses::fallOf(int a) const
 {
   // An arc without flow can only grow; one with flow (an occupied cell
   // outside the tree) can also shrink.
-  Fall[a] = std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
-  return Fall[a] < 0;
+  return std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
+}
+
+inline TIndexSet TExactPasses::falls(int a) const
+{
+  // Negative exactly when one of the two terms of fallOf is.
+  return static_cast<uint64_t>((Reduced[a] & OpenMask[a]) | (-Reduced[a] & FlowMask[a])) >> 63;
 }
 
 int TExactPasses::arcBetween(int node, int other)
@@ -254,7 +259,7 @@ void TExactPasses::buildTree(const TFlowArcs& flows)
       const int a = r * Stride + c;
       Reduced[a] = Cost[a] + tailPotential - headPotential[c];
       setMasks(a);
-      falling |= refreshFall(a) << c;
+      falling |= falls(a) << c;
     }
     FallingCols[r] = falling;
   }
@@ -310,7 +315,7 @@ void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
     forEachIndex(cols, [&](int c) {
       const int a = r * Stride + c;
       Reduced[a] += change;
-      falling |= refreshFall(a) << c;
+      falling |= falls(a) << c;
     });
     FallingCols[r] = (FallingCols[r] & ~cols) | falling;
   }
@@ -331,8 +336,9 @@ int TExactPasses::chooseEntering(bool& grows) const
       break;
     }
     forEachIndex(FallingCols[r], [&](int c) {
-      if (Fall[r * Stride + c] < steepest) {
-        steepest = Fall[r * Stride + c];
+      const int64_t fall = fallOf(r * Stride + c);
+      if (fall < steepest) {
+        steepest = fall;
         best = r * Stride + c;
       }
     });
@@ -405,7 +411,7 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
       return false;
     // The tree arcs have the reduced cost 0, so the cycle's cost per unit
     // is the entering arc's fall.
-    const int64_t value = Fall[entering];
+    const int64_t value = fallOf(entering);
     TStep cycle[MaxNodes + 1];
     int sideOfTo = 0;
     const int length = cycleOf(entering, grows, cycle, sideOfTo);

@@ -93,10 +93,13 @@ private:
   // Sets the arc's masks from whether it exists, is in the tree and has
   // flow.
   void setMasks(int a);
-  // Sets the arc's masks, then its fall and its bit in FallingCols.
+  // Sets the arc's masks, then its bit in FallingCols.
   void refreshArc(int a);
-  // Sets the arc's fall from its reduced cost; returns whether it is negative.
-  TIndexSet refreshFall(int a);
+  // How fast the cost falls per unit when the arc enters (negative), 0 for an
+  // arc that cannot lower the cost or that is in the tree or does not exist.
+  int64_t fallOf(int a) const;
+  // 1 when the arc's fall is negative, else 0.
+  TIndexSet falls(int a) const;
   bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
@@ -117,10 +120,6 @@ private:
   // Cost + potential of the tail - potential of the head, kept up to date
   // pivot by pivot; 0 on every tree arc.
   int64_t Reduced[MaxArcs];
-  // How fast the cost falls per unit when the arc enters (negative), 0 for an
-  // arc that cannot lower the cost or that is in the tree; set for the arcs
-  // in FirstRow .. Rows and ArcCols.
-  int64_t Fall[MaxArcs];
   TIndexSet FallingCols[Stride];  // per row of ids, the columns whose arcs have a negative fall
   int64_t OpenMask[MaxArcs];  // all ones for an arc that exists outside the tree, else 0
   int64_t FlowMask[MaxArcs];  // all ones for such an arc with flow, else 0
