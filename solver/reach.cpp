@@ -1,74 +1,19 @@
 #include "solver/reach.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-#include <cstring>
-
 namespace {
 
-#if defined(__SSE2__)
-// Row or column sets of all rows in two SSE2 registers, 16 bits a row, lane
-// 0 unused. SSE2 belongs to every x86-64 processor.
-struct TLaneSets {
-  __m128i Half[2];
-};
-
-TLaneSets toLanes(const TIndexSet (&sets)[MaxSize + 1])
-{
-  alignas(16) int32_t padded[16]{};
-  std::memcpy(padded, sets, sizeof sets);
-  const auto quarter = [&](int q) { return _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 4 * q)); };
-  // The sets hold bits 1..MaxSize only, so the signed packing keeps them intact.
-  return {{_mm_packs_epi32(quarter(0), quarter(1)), _mm_packs_epi32(quarter(2), quarter(3))}};
-}
-
-void fromLanes(const TLaneSets& lanes, TIndexSet (&sets)[MaxSize + 1])
-{
-  alignas(16) TIndexSet padded[16];
-  const __m128i zero = _mm_setzero_si128();
-  for (int h = 0; h < 2; ++h) {
-    _mm_store_si128(reinterpret_cast<__m128i*>(padded + 8 * h), _mm_unpacklo_epi16(lanes.Half[h], zero));
-    _mm_store_si128(reinterpret_cast<__m128i*>(padded + 8 * h + 4), _mm_unpackhi_epi16(lanes.Half[h], zero));
-  }
-  std::memcpy(sets, padded, sizeof sets);
-}
-
-// Row k's set of every row as plain numbers.
-struct TAdjacent {
-  alignas(16) uint16_t Set[16];
-  explicit TAdjacent(const TLaneSets& lanes)
-  {
-    _mm_store_si128(reinterpret_cast<__m128i*>(Set), lanes.Half[0]);
-    _mm_store_si128(reinterpret_cast<__m128i*>(Set + 8), lanes.Half[1]);
-  }
-};
-
-// Union of adjacent[k] over every k in from[i], for all rows i at once.
-TLaneSets spread(const TLaneSets& from, const TAdjacent& adjacent)
-{
-  __m128i result[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
-  for (int k = 1; k <= MaxSize; ++k) {
-    const __m128i set = _mm_set1_epi16(static_cast<int16_t>(adjacent.Set[k]));
-    for (int h = 0; h < 2; ++h) {
-      const __m128i member = _mm_srai_epi16(_mm_slli_epi16(from.Half[h], 15 - k), 15);  // all ones where bit k
-      result[h] = _mm_or_si128(result[h], _mm_and_si128(member, set));
-    }
-  }
-  return {{result[0], result[1]}};
-}
-#endif
+// Both ways lay out the ten rows' sets in lanes as written here.
+static_assert(MaxSize == 10);
 
 #if defined(__x86_64__)
-// The same in one AVX2 register, compiled for AVX2 alone: only
-// reachFromEveryRowAvx2 calls these, and only where the processor has it.
+// Row or column sets of all rows in one AVX2 register, 16 bits a row, lane 0
+// unused. Compiled for AVX2 alone: only reachFromEveryRowAvx2 calls these,
+// and only where the processor has it.
 #define TRANSPORT_AVX2 __attribute__((target("avx2")))
-
-static_assert(MaxSize == 10, "the sets of rows 8 to 10 fill part of one register");
 
 // Sets 8 to 10 of an array of sets: the masked load and store touch nothing past its end.
 TRANSPORT_AVX2 __m256i lastThree()
@@ -119,34 +64,42 @@ TRANSPORT_AVX2 __m256i spread256(__m256i from, __m256i adjacent)
 }
 #endif
 
-// Union of adjacent[k] over every k in from[i], for every row i; branch-free.
-void spreadPlain(const TIndexSet (&from)[MaxSize + 1], const TIndexSet (&adjacent)[MaxSize + 1],
-                 TIndexSet (&result)[MaxSize + 1])
+// Rows 1 to 10 of an array of sets in two 64-bit words of five 12-bit
+// lanes, row 5 * h + l + 1 in lane l of word h. A set holds bits 1 to 10
+// only, so a lane that holds 1 times a set stays within its lane.
+struct TPackedSets {
+  uint64_t Word[2]{};
+};
+constexpr int LaneBits = 12;
+constexpr uint64_t LaneOnes = 0x0001001001001001;  // bit 0 of every lane
+constexpr uint64_t LaneMask = 0xfff;
+
+TPackedSets pack(const TIndexSet (&sets)[MaxSize + 1])
 {
-  for (int i = 0; i <= MaxSize; ++i) {
-    TIndexSet set = 0;
-    for (int k = 1; k <= MaxSize; ++k)
-      set |= adjacent[k] & (TIndexSet{0} - (from[i] >> k & 1));
-    result[i] = set;
-  }
+  TPackedSets packed;
+  for (int r = 1; r <= MaxSize; ++r)
+    packed.Word[(r - 1) / 5] |= uint64_t{sets[r]} << LaneBits * ((r - 1) % 5);
+  return packed;
+}
+
+void unpack(const TPackedSets& packed, TIndexSet (&sets)[MaxSize + 1])
+{
+  sets[0] = 0;
+  for (int r = 1; r <= MaxSize; ++r)
+    sets[r] = static_cast<TIndexSet>(packed.Word[(r - 1) / 5] >> LaneBits * ((r - 1) % 5) & LaneMask);
+}
+
+// Union of adjacent[k] over every k in from[i], for every row i; branch-free.
+TPackedSets spreadPlain(const TPackedSets& from, const TIndexSet (&adjacent)[MaxSize + 1])
+{
+  TPackedSets result;
+  for (int k = 1; k <= MaxSize; ++k)
+    for (int h = 0; h < 2; ++h)
+      result.Word[h] |= (from.Word[h] >> k & LaneOnes) * adjacent[k];
+  return result;
 }
 
 }  // namespace
-
-#if defined(__SSE2__)
-TReach reachFromEveryRowSse2(const TPlanIndex& plan)
-{
-  const TLaneSets cols = toLanes(plan.OccupiedInRow);
-  const TLaneSets rows2 = spread(cols, TAdjacent(toLanes(plan.OccupiedInCol)));  // rows within 2 edges
-  const TAdjacent rows2Sets(rows2);
-  const TLaneSets rows6 = spread(spread(rows2, rows2Sets), rows2Sets);
-  const TLaneSets cols7 = spread(rows6, TAdjacent(cols));
-  TReach reach;
-  fromLanes(rows6, reach.RowsWithin6);
-  fromLanes(cols7, reach.ColsWithin7);
-  return reach;
-}
-#endif
 
 #if defined(__x86_64__)
 bool processorHasAvx2()
@@ -169,25 +122,21 @@ TRANSPORT_AVX2 TReach reachFromEveryRowAvx2(const TPlanIndex& plan)
 
 TReach reachFromEveryRowPlain(const TPlanIndex& plan)
 {
-  TIndexSet rows2[MaxSize + 1];
-  TIndexSet rows4[MaxSize + 1];
+  const TPackedSets rows2 = spreadPlain(pack(plan.OccupiedInRow), plan.OccupiedInCol);
+  TIndexSet rows2Sets[MaxSize + 1];
+  unpack(rows2, rows2Sets);
+  const TPackedSets rows6 = spreadPlain(spreadPlain(rows2, rows2Sets), rows2Sets);
   TReach reach;
-  spreadPlain(plan.OccupiedInRow, plan.OccupiedInCol, rows2);
-  spreadPlain(rows2, rows2, rows4);
-  spreadPlain(rows4, rows2, reach.RowsWithin6);
-  spreadPlain(reach.RowsWithin6, plan.OccupiedInRow, reach.ColsWithin7);
+  unpack(rows6, reach.RowsWithin6);
+  unpack(spreadPlain(rows6, plan.OccupiedInRow), reach.ColsWithin7);
   return reach;
 }
 
 TReach reachFromEveryRow(const TPlanIndex& plan)
 {
-#if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
   if (processorHasAvx2())
     return reachFromEveryRowAvx2(plan);
 #endif
-  return reachFromEveryRowSse2(plan);
-#else
   return reachFromEveryRowPlain(plan);
-#endif
 }

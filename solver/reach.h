@@ -16,16 +16,12 @@ struct TReach {
 
 TReach reachFromEveryRow(const TPlanIndex& plan);
 
-// The three ways to compute them: with AVX2 intrinsics where the processor
-// has them (reachFromEveryRowAvx2 expects processorHasAvx2()), else with SSE2
-// intrinsics, which every x86-64 processor has, and in plain C++ on any
-// processor. reachFromEveryRow takes the first it can, or the plain one where
-// the build sets TRANSPORT_PLAIN_REACH.
+// The two ways to compute them: with AVX2 intrinsics where the processor has
+// them (reachFromEveryRowAvx2 expects processorHasAvx2()), and in plain C++,
+// 64-bit words of five rows each, on any processor. reachFromEveryRow takes
+// the first where it can, unless the build sets TRANSPORT_PLAIN_REACH.
 #if defined(__x86_64__)
 bool processorHasAvx2();
 TReach reachFromEveryRowAvx2(const TPlanIndex& plan);
-#endif
-#if defined(__SSE2__)
-TReach reachFromEveryRowSse2(const TPlanIndex& plan);
 #endif
 TReach reachFromEveryRowPlain(const TPlanIndex& plan);

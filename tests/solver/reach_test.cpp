@@ -1,4 +1,4 @@
-// The reach sets of a plan: every way of computing them against
+// The reach sets of a plan: both ways of computing them against
 // walks counted edge by edge, on random plans.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ void expectReach(const TReach& reach, const TPlanIndex& plan, int rowCount, cons
   }
 }
 
-TEST(ReachSets, EveryWayMatchesTheWalksOnRandomPlans)
+TEST(ReachSets, BothWaysMatchTheWalksOnRandomPlans)
 {
   std::mt19937 random(7);
   for (int n = 0; n < 2000; ++n) {
@@ -52,9 +52,6 @@ TEST(ReachSets, EveryWayMatchesTheWalksOnRandomPlans)
     const TPlanIndex plan = indexPlan(model);
     SCOPED_TRACE(testing::Message() << "plan " << n);
     expectReach(reachFromEveryRowPlain(plan), plan, model.RowCount, "plain");
-#if defined(__SSE2__)
-    expectReach(reachFromEveryRowSse2(plan), plan, model.RowCount, "SSE2");
-#endif
 #if defined(__x86_64__)
     if (processorHasAvx2())
       expectReach(reachFromEveryRowAvx2(plan), plan, model.RowCount, "AVX2");
