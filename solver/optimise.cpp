@@ -60,7 +60,8 @@ struct TLoop {
 // the potentials fits 32 bits, the costs are kept in 32 bits too, so that the
 // signs of a whole row of values come out of a few vector operations: a
 // potential sums at most 2 * MaxSize - 1 costs along a tree path, so a value
-// sums at most 4 * MaxSize - 1.
+// sums at most 4 * MaxSize - 1, and a value less the value of a cell outside
+// the trees twice as many.
 class TCosts {
 public:
   static constexpr int NarrowWidth = 12;  // columns 0 .. MaxSize, padded to whole vectors
@@ -77,7 +78,7 @@ public:
         lowest = std::min(lowest, cost);
         highest = std::max(highest, cost);
       }
-    constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (4 * MaxSize);
+    constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (8 * MaxSize);
     fitsNarrow = highest <= narrowest && lowest >= -narrowest;
   }
   int64_t operator()(int i, int j) const { return at[i][j]; }
@@ -356,7 +357,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
   const bool narrow = cost.narrow();
   if (narrow)
-    for (int j = 1; j <= MaxSize; ++j)
+    for (int j = 1; j <= model.ColCount; ++j)
       narrowV[j] = static_cast<int32_t>(forest.Potential[colNode(j)]);
   for (int i = 1; i <= model.RowCount; ++i) {
     // A loop is a walk of at most 7 edges from row i to column j, and the
@@ -383,7 +384,10 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     forEachIndex(searchRows, [&](int i) {
       const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       const int64_t u = forest.Potential[rowNode(i)];
-      forEachIndex(hasLoop[i], [&](int j) {
+      TIndexSet cells = hasLoop[i];
+      if (narrow && (cells & (cells - 1)) != 0)  // the cells of a value up to spread
+        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + 1));
+      forEachIndex(cells, [&](int j) {
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
         if (value - spread > choice.Move.Value)
           return;

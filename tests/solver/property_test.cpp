@@ -57,7 +57,7 @@ private:
     case 0: return draw(0, 3);                    // many equal values
     case 1: return draw(-50, 50);                 // negative costs
     case 2: return draw(int64_t{-big} - 1, big);  // the whole 32-bit range
-    case 4: return draw(-big / 40, big / 40);     // values, sums of up to 39 costs, fit 32 bits
+    case 4: return draw(-big / 80, big / 80);     // values, sums of up to 39 costs, fit 32 bits twice
     case 5: return draw(-big / 8, big / 8);       // they may not
     default: return draw(1, 100);
     }
