@@ -13,7 +13,7 @@ constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 struct TArcEnds {
   int8_t From[TExactPasses::MaxArcs];
   int8_t To[TExactPasses::MaxArcs];
-  bool Cell[TExactPasses::MaxArcs];  // the arc is a cell, not a slack arc
+  bool Cell[TExactPasses::MaxArcs];    // the arc is a cell, not a slack arc
   int8_t Between[MaxNodes][MaxNodes];  // the arc that joins two nodes
 };
 
@@ -85,7 +85,8 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
 
 }  // namespace
 
-TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest) : Rows(model.RowCount), Cols(model.ColCount)
+TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
+    : Rows(model.RowCount), Cols(model.ColCount)
 {
   int64_t capacity = 0;
   int64_t demand = 0;
@@ -320,7 +321,6 @@ void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
     FallingCols[r] = (FallingCols[r] & ~cols) | falling;
   }
 }
-
 
 // The arc outside the tree whose flow can grow (negative reduced cost) or
 // shrink (positive flow, positive reduced cost) at the steepest fall of the

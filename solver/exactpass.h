@@ -81,7 +81,7 @@ private:
         visit(c, colNode(c));
     }
   }
-  struct TFlowArcs {             // the arcs that carry flow
+  struct TFlowArcs {           // the arcs that carry flow
     TIndexSet Cols[Stride]{};  // per row of ids, the columns
     TIndexSet Rows[Stride]{};  // per column of ids, the rows
   };
@@ -111,7 +111,7 @@ private:
   int Cols = 0;
   int NodeCount = 0;  // nodes 0 .. NodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
   bool HasSlack = false;
-  int FirstRow = 0;  // rows of ids FirstRow .. Rows hold every arc that exists (row 0 the slack's)
+  int FirstRow = 0;       // rows of ids FirstRow .. Rows hold every arc that exists (row 0 the slack's)
   TIndexSet ArcCols = 0;  // the columns of ids that hold arcs (0 for the slack)
   bool Exists[MaxArcs];
   bool InTree[MaxArcs];
@@ -121,12 +121,12 @@ private:
   // pivot by pivot; 0 on every tree arc.
   int64_t Reduced[MaxArcs];
   TIndexSet FallingCols[Stride];  // per row of ids, the columns whose arcs have a negative fall
-  int64_t OpenMask[MaxArcs];  // all ones for an arc that exists outside the tree, else 0
-  int64_t FlowMask[MaxArcs];  // all ones for such an arc with flow, else 0
-  int Parent[MaxNodes];     // -1 for a root
-  int ParentArc[MaxNodes];  // the tree arc to the parent
+  int64_t OpenMask[MaxArcs];      // all ones for an arc that exists outside the tree, else 0
+  int64_t FlowMask[MaxArcs];      // all ones for such an arc with flow, else 0
+  int Parent[MaxNodes];           // -1 for a root
+  int ParentArc[MaxNodes];        // the tree arc to the parent
   int Depth[MaxNodes];
   TNodeSet TreeNeighbours[MaxNodes];  // the nodes a tree arc joins to each node
-  int Degenerate = 0;     // pivots in a row that shifted nothing
-  bool Cheapest = false;  // known to be the cheapest plan without a tree
+  int Degenerate = 0;                 // pivots in a row that shifted nothing
+  bool Cheapest = false;              // known to be the cheapest plan without a tree
 };
