@@ -425,19 +425,12 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   return choice.Move;
 }
 
-// What a move changed: the amount shifted around the loop, the number of minus
-// corners it emptied and the last of them.
-struct TApplied {
-  int32_t Theta = 0;
-  int Emptied = 0;
-  TCorner Leaving;
-};
-
-// Shifts the least amount of the minus corners around the loop: the entering
-// cell gets it, minus corners lose it, plus corners gain it. Theta is 0
-// (nothing changed) only when a plus corner could not hold the amount, which
-// takes amounts no valid problem has. Keeps the index up to date.
-TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
+// Shifts the least amount of the minus corners around the loop and returns
+// it: the entering cell gets it, minus corners lose it, plus corners gain it.
+// Returns 0 (nothing changed) only when a plus corner could not hold the
+// amount, which takes amounts no valid problem has. Keeps the index up to
+// date and tells in change which cells became occupied or empty.
+int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChange& change)
 {
   // Corners t and t + 1 for even t: a plus corner and the minus corner after it.
   const int count = loop.cornerCount();
@@ -451,37 +444,30 @@ TApplied applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop)
   int64_t theta = cells[1]->Amount;
   for (int t = 2; t < count; t += 2)
     theta = std::min({theta, most - cells[t]->Amount, int64_t{cells[t + 1]->Amount}});
-  TApplied applied;
   if (theta <= 0)
-    return applied;
-  applied.Theta = static_cast<int32_t>(theta);
-  // Only the cells that were empty (the entering cell, and the far corner of a
-  // rectangle) and the minus corners that run empty change their place in the
-  // index.
+    return 0;
+  const auto shifted = static_cast<int32_t>(theta);
+  // Only the cells that may have been empty (the entering cell, and the far
+  // corner of a rectangle) and the minus corners that run empty change their
+  // place in the index.
   const int emptyPlus = loop.Kind == mkRectangle ? 4 : 2;
+  change.Loop = loop.Kind != mkRectangle;
+  change.EnteredCount = 0;
+  change.EmptiedCount = 0;
   for (int t = 0; t < count; t += 2) {
-    cells[t]->Amount += applied.Theta;
-    cells[t + 1]->Amount -= applied.Theta;
-    if (t < emptyPlus)
+    const bool entered = t < emptyPlus && cells[t]->Amount == 0;
+    cells[t]->Amount += shifted;
+    if (entered) {
       reindexCell(plan, model, corners[t].Row, corners[t].Col);
+      change.Entered[change.EnteredCount++] = corners[t];
+    }
+    cells[t + 1]->Amount -= shifted;
     if (cells[t + 1]->Amount == 0) {
       reindexCell(plan, model, corners[t + 1].Row, corners[t + 1].Col);
-      ++applied.Emptied;
-      applied.Leaving = corners[t + 1];
+      change.Emptied[change.EmptiedCount++] = corners[t + 1];
     }
   }
-  return applied;
-}
-
-// Keeps the forest up to date after an applied move: a loop move that
-// empties a single cell exchanges the cells of the forest where it can; any
-// other move builds the forest afresh.
-void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TLoop& move,
-                  const TApplied& applied)
-{
-  if (move.Kind == mkRectangle || applied.Emptied != 1 ||
-      !exchangeTreeCell(forest, model, plan, move.corner(0), applied.Leaving))
-    forest = analysePlan(model, plan);
+  return shifted;
 }
 
 TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& model)
@@ -536,6 +522,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   bool forestStale = false;
   TRepeatedPasses repeats(model);
   TKnownMoves knownMoves(model);
+  TCellChange change;  // the cells each move made occupied or empty
   for (;;) {
     ++IterationCount;
     const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
@@ -562,17 +549,17 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       break;
     if (recorded && scanned)
       known = knownMoves.remember(plan, bucket, passMoveOf(move));
-    const TApplied applied = applyMove(model, plan, move);
-    if (applied.Theta == 0)
+    const int32_t theta = applyMove(model, plan, move, change);
+    if (theta == 0)
       break;
     if (scanned)
-      updateForest(forest, model, plan, move, applied);
+      updateForest(forest, model, plan, change);
     else
       forestStale = true;
     if (recorded)
-      repeats.afterMove(*known, applied.Theta);
+      repeats.afterMove(*known, theta);
     if (report)
-      observer->MoveApplied(describe(move, IterationCount, applied.Theta, model));
+      observer->MoveApplied(describe(move, IterationCount, theta, model));
   }
   if (forestStale)
     forest = analysePlan(model, plan);

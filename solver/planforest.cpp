@@ -15,16 +15,19 @@ void measureOffTree(TPlanForest& forest, const TModel& model)
   });
 }
 
-// Puts an occupied cell outside the trees or takes it back into them.
-void setOffTree(TPlanForest& forest, TCorner cell, bool offTree)
+// Puts an occupied cell outside the trees.
+void putOffTree(TPlanForest& forest, TCorner cell)
 {
-  TIndexSet& inRow = forest.OffTreeInRow[cell.Row];
-  TIndexSet& inCol = forest.OffTreeInCol[cell.Col];
-  inRow = offTree ? inRow | indexBit(cell.Col) : inRow & ~indexBit(cell.Col);
-  inCol = offTree ? inCol | indexBit(cell.Row) : inCol & ~indexBit(cell.Row);
-  if (inRow != 0) {
-    forest.CycleRows |= indexBit(cell.Row);
-  } else {
+  forest.OffTreeInRow[cell.Row] |= indexBit(cell.Col);
+  forest.OffTreeInCol[cell.Col] |= indexBit(cell.Row);
+  forest.CycleRows |= indexBit(cell.Row);
+}
+
+// Takes a cell outside the trees back into them, or off the plan.
+void takeOffTree(TPlanForest& forest, TCorner cell)
+{
+  forest.OffTreeInCol[cell.Col] &= ~indexBit(cell.Row);
+  if ((forest.OffTreeInRow[cell.Row] &= ~indexBit(cell.Col)) == 0) {
     forest.CycleRows &= ~indexBit(cell.Row);
     forest.OffTreeSpread[cell.Row] = 0;
   }
@@ -86,83 +89,225 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
 
 namespace {
 
-// Sets the parent, depth and potential of node from its parent, then does the
-// same for everything below it, depth first.
-void hangBelow(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
+using TNodeSet = uint32_t;  // bit n stands for node n
+
+constexpr TNodeSet nodeBit(int node)
 {
-  struct TLink {
-    int Node;
-    int Parent;
-  };
-  TLink stack[MaxNodes];
-  int size = 0;
-  stack[size++] = {node, parent};
-  while (size > 0) {
-    const TLink link = stack[--size];
-    const int at = link.Node;  // plain names, which the lambdas below can capture
-    const int up = link.Parent;
-    const bool isRow = isRowNode(at);
-    const int row = isRow ? at : up;
-    const int col = (isRow ? up : at) - MaxSize;
-    forest.Parent[at] = up;
-    forest.Depth[at] = forest.Depth[up] + 1;
-    forest.Potential[at] = model.Cells[row][col].Cost - forest.Potential[up];
-    if (isRow)
-      forEachIndex(plan.OccupiedInRow[row] & ~forest.OffTreeInRow[row] & ~indexBit(col), [&](int c) {
-        stack[size++] = {colNode(c), at};
-      });
-    else
-      forEachIndex(plan.OccupiedInCol[col] & ~forest.OffTreeInCol[col] & ~indexBit(row), [&](int r) {
-        stack[size++] = {rowNode(r), at};
-      });
+  return TNodeSet{1} << node;
+}
+
+// The nodes that tree cells join to node.
+TNodeSet treeNeighbours(const TPlanForest& forest, const TPlanIndex& plan, int node)
+{
+  if (isRowNode(node))
+    return (plan.OccupiedInRow[node] & ~forest.OffTreeInRow[node]) << MaxSize;
+  const int col = node - MaxSize;
+  return plan.OccupiedInCol[col] & ~forest.OffTreeInCol[col];
+}
+
+// The nodes that tree cells join to node, node included.
+TNodeSet partOf(const TPlanForest& forest, const TPlanIndex& plan, int node)
+{
+  TNodeSet part = nodeBit(node);
+  for (TNodeSet level = part; level != 0;) {
+    TNodeSet next = 0;
+    forEachIndex(level, [&](int n) { next |= treeNeighbours(forest, plan, n); });
+    level = next & ~part;
+    part |= level;
   }
+  return part;
+}
+
+TCorner cellOf(int node, int other)
+{
+  return isRowNode(node) ? TCorner{node, other - MaxSize} : TCorner{other, node - MaxSize};
+}
+
+bool offTree(const TPlanForest& forest, TCorner cell)
+{
+  return forest.OffTreeInRow[cell.Row] & indexBit(cell.Col);
+}
+
+int rootOf(const TPlanForest& forest, int node)
+{
+  while (forest.Parent[node] != 0)
+    node = forest.Parent[node];
+  return node;
+}
+
+// Whether node lies in the part of head, whose parent link is cut: depths fall
+// by one along every parent link, so the way up from node passes head only if
+// it does.
+bool inPartOf(const TPlanForest& forest, int head, int node)
+{
+  while (forest.Depth[node] > forest.Depth[head])
+    node = forest.Parent[node];
+  return node == head;
+}
+
+// Makes the occupied cell between node and parent a tree cell that hangs the
+// part of node (which no tree cell joins to parent) from parent. The part's
+// potentials move by the cell's value, which keeps Cost = u + v on its tree
+// cells and makes it hold on the new one: up for the nodes of node's kind,
+// down for the others. The depths are counted afresh, level by level from
+// node.
+void hangFrom(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
+{
+  const TCorner cell = cellOf(node, parent);
+  int64_t shift = forest.value(model, cell.Row, cell.Col);
+  if (offTree(forest, cell))
+    takeOffTree(forest, cell);
+  forest.Parent[node] = parent;
+  forest.Depth[node] = forest.Depth[parent] + 1;
+  forest.Potential[node] += shift;
+  TNodeSet seen = nodeBit(node) | nodeBit(parent);
+  TNodeSet level = nodeBit(node);
+  for (int depth = forest.Depth[node] + 1; level != 0; ++depth) {
+    shift = -shift;  // the levels alternate between rows and columns
+    TNodeSet next = 0;
+    forEachIndex(level, [&](int up) {
+      const TNodeSet below = treeNeighbours(forest, plan, up) & ~seen;
+      forEachIndex(below, [&](int n) {
+        forest.Parent[n] = up;
+        forest.Depth[n] = depth;
+        forest.Potential[n] += shift;
+      });
+      next |= below;
+    });
+    seen |= next;
+    level = next;
+  }
+}
+
+// Makes the part of head a tree of its own with head as its root.
+void rootAt(TPlanForest& forest, TNodeSet part, int head)
+{
+  const int depth = forest.Depth[head];
+  const int64_t potential = forest.Potential[head];
+  forEachIndex(part, [&](int n) {
+    forest.Depth[n] -= depth;
+    forest.Potential[n] += isRowNode(n) == isRowNode(head) ? -potential : potential;
+  });
+}
+
+// A move under way: its cells, and those of its entered cells whose ends lay
+// in two different trees before it.
+struct TUpdate {
+  const TModel& Model;
+  const TPlanIndex& Plan;
+  const TCellChange& Change;
+  TCorner Apart[2]{};
+  int ApartCount = 0;
+
+  bool apart(TCorner cell) const
+  {
+    for (int a = 0; a < ApartCount; ++a)
+      if (Apart[a].Row == cell.Row && Apart[a].Col == cell.Col)
+        return true;
+    return false;
+  }
+};
+
+// Hangs the part of head, cut off its tree, from a cell outside the trees
+// that joins it to another part of the same tree: an entered cell first, so
+// that the cells outside the trees stay as they were where one does. Roots it
+// at head when no cell joins it to another part. An entered cell between two
+// trees is left for joinTrees: hung from it, the part would lose its place in
+// its own tree.
+void relinkPart(TPlanForest& forest, const TUpdate& update, int head)
+{
+  const auto below = [&](int node) { return inPartOf(forest, head, node); };
+  for (int e = 0; e < update.Change.EnteredCount; ++e) {
+    const TCorner cell = update.Change.Entered[e];
+    const int row = rowNode(cell.Row);
+    const int col = colNode(cell.Col);
+    if (!offTree(forest, cell) || update.apart(cell))
+      continue;
+    const bool rowBelow = below(row);
+    if (rowBelow != below(col)) {
+      if (rowBelow)
+        hangFrom(forest, update.Model, update.Plan, row, col);
+      else
+        hangFrom(forest, update.Model, update.Plan, col, row);
+      return;
+    }
+  }
+  const TNodeSet part = partOf(forest, update.Plan, head);
+  const auto inPart = [&](int node) { return (part & nodeBit(node)) != 0; };
+  TCorner link;
+  forEachIndex(forest.CycleRows, [&](int r) {
+    forEachIndex(forest.OffTreeInRow[r], [&](int c) {
+      if (link.Row == 0 && inPart(rowNode(r)) != inPart(colNode(c)) && !update.apart({r, c}))
+        link = {r, c};
+    });
+  });
+  if (link.Row == 0)
+    rootAt(forest, part, head);
+  else if (inPart(rowNode(link.Row)))
+    hangFrom(forest, update.Model, update.Plan, rowNode(link.Row), colNode(link.Col));
+  else
+    hangFrom(forest, update.Model, update.Plan, colNode(link.Col), rowNode(link.Row));
+}
+
+// Hangs the tree of the row of an entered cell from it when the column lies
+// in another tree.
+void joinTrees(TPlanForest& forest, const TUpdate& update, TCorner cell)
+{
+  const int row = rowNode(cell.Row);
+  const int col = colNode(cell.Col);
+  if (rootOf(forest, row) != rootOf(forest, col))
+    hangFrom(forest, update.Model, update.Plan, row, col);
 }
 
 }  // namespace
 
-bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
-                      TCorner leaving)
+void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TCellChange& change)
 {
-  if (forest.OffTreeInRow[leaving.Row] & indexBit(leaving.Col)) {
-    setOffTree(forest, leaving, false);
-    setOffTree(forest, entering, true);
-    measureOffTree(forest, model);
-    return true;
+  // An emptied tree cell leaves the end below it without a parent, the head
+  // of a part cut off; an emptied cell outside the trees just leaves them.
+  const bool hadCycles = forest.CycleRows != 0;
+  int heads[4];
+  int headCount = 0;
+  for (int e = 0; e < change.EmptiedCount; ++e) {
+    const TCorner cell = change.Emptied[e];
+    if (offTree(forest, cell)) {
+      takeOffTree(forest, cell);
+      continue;
+    }
+    const int row = rowNode(cell.Row);
+    const int below = forest.Parent[row] == colNode(cell.Col) ? row : colNode(cell.Col);
+    forest.Parent[below] = 0;
+    heads[headCount++] = below;
   }
-  // The end of the leaving cell further from the root heads the part that
-  // the exchange cuts off. A cell joins that part to the rest when just one
-  // of its ends lies in it, as the entering cell always does where the
-  // occupied cells hold no cycle, since its loop is then its tree path.
-  const int leavingRow = rowNode(leaving.Row);
-  const int cut = forest.Parent[leavingRow] == colNode(leaving.Col) ? leavingRow : colNode(leaving.Col);
-  const auto below = [&](int node) {
-    while (forest.Depth[node] > forest.Depth[cut])
-      node = forest.Parent[node];
-    return node == cut;
-  };
-  TCorner link = entering;
-  bool rowBelow = below(rowNode(entering.Row));
-  if (forest.CycleRows != 0 && rowBelow == below(colNode(entering.Col))) {
-    bool found = false;
-    forEachIndex(forest.CycleRows, [&](int r) {
-      forEachIndex(forest.OffTreeInRow[r], [&](int c) {
-        const bool inCut = below(rowNode(r));
-        if (!found && inCut != below(colNode(c))) {
-          found = true;
-          link = {r, c};
-          rowBelow = inCut;
-        }
-      });
-    });
-    if (!found)
-      return false;
-    setOffTree(forest, link, false);
-    setOffTree(forest, entering, true);
+  // The most common move: a loop that cuts off one part, joined to the rest by
+  // its entering cell, as it always is where the plan had no cycle (the loop
+  // is then the entering cell's tree path, and the cut cell lies on it).
+  if (change.Loop && headCount == 1) {
+    const int head = heads[0];
+    const int row = rowNode(change.Entered[0].Row);
+    const int col = colNode(change.Entered[0].Col);
+    const bool rowBelow = inPartOf(forest, head, row);
+    if (!hadCycles || rowBelow != inPartOf(forest, head, col)) {
+      if (rowBelow)
+        hangFrom(forest, model, plan, row, col);
+      else
+        hangFrom(forest, model, plan, col, row);
+      measureOffTree(forest, model);
+      return;
+    }
   }
-  if (rowBelow)
-    hangBelow(forest, model, plan, rowNode(link.Row), colNode(link.Col));
-  else
-    hangBelow(forest, model, plan, colNode(link.Col), rowNode(link.Row));
+  TUpdate update{model, plan, change, {}, 0};
+  for (int e = 0; e < change.EnteredCount && !change.Loop; ++e) {
+    const TCorner cell = change.Entered[e];
+    if (rootOf(forest, rowNode(cell.Row)) != rootOf(forest, colNode(cell.Col)))
+      update.Apart[update.ApartCount++] = cell;
+  }
+  // The entered cells stand outside the trees until one joins two parts.
+  for (int e = 0; e < change.EnteredCount; ++e)
+    putOffTree(forest, change.Entered[e]);
+  for (int h = 0; h < headCount; ++h)
+    relinkPart(forest, update, heads[h]);
+  for (int a = 0; a < update.ApartCount; ++a)
+    joinTrees(forest, update, update.Apart[a]);
   measureOffTree(forest, model);
-  return true;
 }

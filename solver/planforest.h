@@ -36,7 +36,7 @@ struct TPlanForest {
   TIndexSet OffTreeInCol[MaxSize + 1]{};
   int64_t OffTreeSpread[MaxSize + 1]{};
   int Parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
-  int Depth[MaxNodes]{};          // edges from the root of the tree
+  int Depth[MaxNodes]{};          // edges from the root of the tree, which has potential 0
   int64_t Potential[MaxNodes]{};  // u of a row node, v of a column node
 
   int64_t value(const TModel& model, int i, int j) const
@@ -56,14 +56,25 @@ struct TPlanForest {
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 
-// Brings a forest up to date after a loop move that made the empty cell
-// entering occupied and only the occupied cell leaving empty. A leaving cell
-// outside the trees leaves its place there to the entering cell. A tree cell
-// leaving cuts off a part of its tree, which hangs from then on from the
-// entering cell when that joins it to the rest of the tree (as it always does
-// on a plan without cycles), else from a cell outside the trees that does,
-// the entering cell taking that one's place outside. Returns false, changing
-// nothing, when no cell joins the part cut off to the rest. Expects plan to
-// show the plan after the move.
-bool exchangeTreeCell(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner entering,
-                      TCorner leaving);
+// The cells a move made occupied (its entering cell, and the far corner of a
+// rectangle where that was empty) and the minus corners it emptied, at most
+// four (a loop of eight corners).
+struct TCellChange {
+  // The entered cell closes a loop of occupied cells, so that its ends lie in
+  // one tree already.
+  bool Loop = false;
+  TCorner Entered[2];
+  int EnteredCount = 0;
+  TCorner Emptied[4];
+  int EmptiedCount = 0;
+};
+
+// Brings a forest up to date after a move, in place. A tree cell that empties
+// cuts off the part of its tree below it; that part hangs from then on from a
+// cell that joins it to the rest of its tree (an entered cell where one does,
+// else a cell outside the trees), or becomes a tree of its own when no cell
+// does. An entered cell that joins two trees hangs the tree of its row from
+// it; the other entered cells stay outside the trees. Every tree keeps a root
+// of depth 0 and potential 0, so that potentials stay sums of at most
+// 2 * MaxSize - 1 costs. Expects plan to show the plan after the move.
+void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TCellChange& change);

@@ -1,11 +1,12 @@
-// The plan forest kept up to date when one occupied cell takes the place of
-// another, on random plans: the result must be a spanning forest of the new
-// plan with its potentials and its cells outside the trees, as analysePlan
-// would give one.
+// The plan forest kept up to date when cells become occupied or empty, on
+// random plans: the result must be a spanning forest of the new plan with its
+// potentials and its cells outside the trees, as analysePlan would give one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -19,8 +20,9 @@ bool treeCell(const TPlanForest& forest, int r, int c)
 }
 
 // Every parent link an occupied cell whose cost the potentials split, depths
-// that grow by one along it, the other occupied cells outside the trees with
-// their spread, and as many trees as analysePlan finds.
+// that grow by one along it from roots of depth and potential 0, the other
+// occupied cells outside the trees with their spread, and as many trees as
+// analysePlan finds.
 void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanIndex& plan)
 {
   const TPlanForest fresh = analysePlan(model, plan);
@@ -30,8 +32,11 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
     const int up = forest.Parent[node];
     roots += up == 0;
     freshRoots += fresh.Parent[node] == 0;
-    if (up == 0)
+    if (up == 0) {
+      ASSERT_EQ(forest.Depth[node], 0) << "root " << node;
+      ASSERT_EQ(forest.Potential[node], 0) << "root " << node;
       continue;
+    }
     const int r = isRowNode(node) ? node : up;
     const int c = (isRowNode(node) ? up : node) - MaxSize;
     ASSERT_GT(model.Cells[r][c].Amount, 0) << "node " << node;
@@ -75,23 +80,47 @@ std::vector<TCorner> treePath(const TPlanForest& forest, int i, int j)
   return cells;
 }
 
-// Any occupied cell may leave a plan with cycles: one on the entering cell's
-// tree path, a tree cell off it (another cell must join the part cut off) or
-// a cell outside the trees. Without cycles it is one on the path.
+// A random plan of 2..10 rows and columns, a share of its cells occupied.
+TModel randomPlan(std::mt19937& random)
+{
+  TModel model;
+  model.RowCount = 2 + int(random() % (MaxSize - 1));
+  model.ColCount = 2 + int(random() % (MaxSize - 1));
+  const unsigned density = 15 + random() % 40;  // percent of occupied cells
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      model.Cells[i][j].Amount = random() % 100 < density ? 1 : 0;
+      model.Cells[i][j].Cost = int32_t(random() % 2001) - 1000;
+    }
+  return model;
+}
+
+// Applies the change to the amounts and the index.
+void applyChange(TModel& model, TPlanIndex& plan, const TCellChange& change)
+{
+  for (int e = 0; e < change.EnteredCount; ++e) {
+    const TCorner cell = change.Entered[e];
+    model.Cells[cell.Row][cell.Col].Amount = 1;
+    reindexCell(plan, model, cell.Row, cell.Col);
+  }
+  for (int e = 0; e < change.EmptiedCount; ++e) {
+    const TCorner cell = change.Emptied[e];
+    model.Cells[cell.Row][cell.Col].Amount = 0;
+    reindexCell(plan, model, cell.Row, cell.Col);
+  }
+}
+
+// A loop move that empties one cell: the entering cell's tree path runs from
+// its row to its column. Any occupied cell may leave a plan with cycles: one
+// on that path, a tree cell off it (another cell must join the part cut off,
+// or the part becomes a tree of its own) or a cell outside the trees. Without
+// cycles it is one on the path.
 TEST(PlanForest, ExchangeKeepsASpanningForest)
 {
   std::mt19937 random(11);
   int withCycles = 0;
   for (int n = 0; n < 3000; ++n) {
-    TModel model;
-    model.RowCount = 2 + int(random() % (MaxSize - 1));
-    model.ColCount = 2 + int(random() % (MaxSize - 1));
-    const unsigned density = 15 + random() % 40;  // percent of occupied cells
-    for (int i = 1; i <= model.RowCount; ++i)
-      for (int j = 1; j <= model.ColCount; ++j) {
-        model.Cells[i][j].Amount = random() % 100 < density ? 1 : 0;
-        model.Cells[i][j].Cost = int32_t(random() % 2001) - 1000;
-      }
+    TModel model = randomPlan(random);
     TPlanIndex plan = indexPlan(model);
     TPlanForest forest = analysePlan(model, plan);
     const TCorner entering{1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
@@ -104,22 +133,141 @@ TEST(PlanForest, ExchangeKeepsASpanningForest)
         leaving = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
       while (model.Cells[leaving.Row][leaving.Col].Amount == 0);
     SCOPED_TRACE(testing::Message() << "plan " << n);
-    model.Cells[entering.Row][entering.Col].Amount = 1;
-    model.Cells[leaving.Row][leaving.Col].Amount = 0;
-    reindexCell(plan, model, entering.Row, entering.Col);
-    reindexCell(plan, model, leaving.Row, leaving.Col);
-    const TPlanForest before = forest;
-    if (exchangeTreeCell(forest, model, plan, entering, leaving)) {
-      expectForestOf(forest, model, plan);
-      withCycles += before.CycleRows != 0;
-    } else {
-      ASSERT_NE(before.CycleRows, 0);
-      ASSERT_EQ(std::memcmp(&forest, &before, sizeof forest), 0);
-    }
+    const TCellChange change{true, {entering}, 1, {leaving}, 1};
+    applyChange(model, plan, change);
+    withCycles += forest.CycleRows != 0;
+    updateForest(forest, model, plan, change);
+    expectForestOf(forest, model, plan);
     if (HasFatalFailure())
       return;
   }
   EXPECT_GT(withCycles, 500);
+}
+
+// A simple path of occupied cells from column j to row i, its cells in order,
+// drawn at random; none when the two lie in different components.
+std::vector<TCorner> randomPath(const TPlanIndex& plan, int i, int j, std::mt19937& random)
+{
+  std::vector<TCorner> path;
+  bool seen[MaxNodes]{};
+  const std::function<bool(int)> walk = [&](int node) {
+    if (node == rowNode(i))
+      return true;
+    seen[node] = true;
+    std::vector<int> next;
+    if (isRowNode(node))
+      forEachIndex(plan.OccupiedInRow[node], [&](int c) { next.push_back(colNode(c)); });
+    else
+      forEachIndex(plan.OccupiedInCol[node - MaxSize], [&](int r) { next.push_back(rowNode(r)); });
+    std::shuffle(next.begin(), next.end(), random);
+    for (const int n : next) {
+      if (seen[n])
+        continue;
+      path.push_back(isRowNode(n) ? TCorner{n, node - MaxSize} : TCorner{node, n - MaxSize});
+      if (walk(n))
+        return true;
+      path.pop_back();
+    }
+    return false;
+  };
+  walk(colNode(j));
+  return path;
+}
+
+// Chains of loop moves on one plan each: the entering cell closes a loop of
+// any length through the occupied cells, along its tree path or through
+// cells outside the trees, and one to four of its minus corners empty.
+TEST(PlanForest, LoopMovesKeepASpanningForest)
+{
+  std::mt19937 random(13);
+  int severalCut = 0;  // moves that emptied more than one tree cell
+  for (int n = 0; n < 1000; ++n) {
+    TModel model = randomPlan(random);
+    TPlanIndex plan = indexPlan(model);
+    TPlanForest forest = analysePlan(model, plan);
+    for (int m = 0; m < 40; ++m) {
+      const TCorner entering{1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
+      if (model.Cells[entering.Row][entering.Col].Amount != 0)
+        continue;
+      const std::vector<TCorner> path = randomPath(plan, entering.Row, entering.Col, random);
+      if (path.empty())
+        continue;
+      // The minus corners are every other cell, from the first.
+      std::vector<TCorner> minus;
+      for (size_t k = 0; k < path.size(); k += 2)
+        minus.push_back(path[k]);
+      std::shuffle(minus.begin(), minus.end(), random);
+      TCellChange change{true, {entering}, 1, {}, 0};
+      change.EmptiedCount = 1 + int(random() % std::min<size_t>(4, minus.size()));
+      int treeCells = 0;
+      for (int e = 0; e < change.EmptiedCount; ++e) {
+        change.Emptied[e] = minus[e];
+        treeCells += treeCell(forest, minus[e].Row, minus[e].Col);
+      }
+      severalCut += treeCells > 1;
+      applyChange(model, plan, change);
+      SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
+      updateForest(forest, model, plan, change);
+      expectForestOf(forest, model, plan);
+      if (HasFatalFailure())
+        return;
+    }
+  }
+  EXPECT_GT(severalCut, 1000);
+}
+
+// Chains of moves of every shape on one plan each: one or two cells become
+// occupied (anywhere, so that they may join two trees or close cycles) and
+// one to four become empty (splitting trees into parts that rejoin through
+// other cells or stand alone). Each forest is updated from the one before.
+TEST(PlanForest, UpdatesKeepASpanningForestOverChainsOfMoves)
+{
+  std::mt19937 random(12);
+  int joins = 0;   // moves after which fewer trees span the plan
+  int splits = 0;  // moves after which more do
+  for (int n = 0; n < 1000; ++n) {
+    TModel model = randomPlan(random);
+    TPlanIndex plan = indexPlan(model);
+    TPlanForest forest = analysePlan(model, plan);
+    for (int m = 0; m < 20; ++m) {
+      const auto randomCell = [&](bool occupied) {
+        TCorner cell;
+        do
+          cell = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
+        while (occupied ? model.Cells[cell.Row][cell.Col].Amount <= 0 : model.Cells[cell.Row][cell.Col].Amount != 0);
+        return cell;
+      };
+      TCellChange change;
+      change.EnteredCount = 1 + int(random() % 2);
+      change.EmptiedCount = 1 + int(random() % 4);
+      int occupied = 0;
+      for (int i = 1; i <= model.RowCount; ++i)
+        occupied += std::popcount(plan.OccupiedInRow[i]);
+      if (occupied < change.EmptiedCount + 1 || occupied + 2 >= model.RowCount * model.ColCount)
+        break;
+      // Distinct cells: each is marked as it is drawn, an entered one by -1.
+      for (int e = 0; e < change.EnteredCount; ++e) {
+        change.Entered[e] = randomCell(false);
+        model.Cells[change.Entered[e].Row][change.Entered[e].Col].Amount = -1;
+      }
+      for (int e = 0; e < change.EmptiedCount; ++e) {
+        change.Emptied[e] = randomCell(true);
+        model.Cells[change.Emptied[e].Row][change.Emptied[e].Col].Amount = 0;
+      }
+      const int treesBefore = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
+      applyChange(model, plan, change);
+      SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
+      updateForest(forest, model, plan, change);
+      expectForestOf(forest, model, plan);
+      if (HasFatalFailure())
+        return;
+      const int trees = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
+      joins += trees < treesBefore;
+      splits += trees > treesBefore;
+    }
+  }
+  EXPECT_GT(joins, 1000);
+  EXPECT_GT(splits, 1000);
 }
 
 }  // namespace
