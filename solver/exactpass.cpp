@@ -437,8 +437,8 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
     for (int t = 0; t < length; ++t) {
       const int a = cycle[t].Arc;
       Flow[a] += cycle[t].Grows ? theta : -theta;
-      if (isCell(a))
-        model.Cells[a / Stride][a % Stride].Amount = static_cast<int32_t>(Flow[a]);
+      if (isCell(a))  // from row node i to column node MaxSize + j
+        model.Cells[from(a)][to(a) - MaxSize].Amount = static_cast<int32_t>(Flow[a]);
     }
     if (leaving != entering)
       exchange(entering, grows, leaving, leavingAt <= sideOfTo);
