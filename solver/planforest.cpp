@@ -190,73 +190,21 @@ void rootAt(TPlanForest& forest, TNodeSet part, int head)
   });
 }
 
-// A move under way: its cells, and those of its entered cells whose ends lay
-// in two different trees before it.
-struct TUpdate {
-  const TModel& Model;
-  const TPlanIndex& Plan;
-  const TCellChange& Change;
-  TCorner Apart[2]{};
-  int ApartCount = 0;
-
-  bool apart(TCorner cell) const
-  {
-    for (int a = 0; a < ApartCount; ++a)
-      if (Apart[a].Row == cell.Row && Apart[a].Col == cell.Col)
-        return true;
-    return false;
-  }
-};
-
-// Hangs the part of head, cut off its tree, from a cell outside the trees
-// that joins it to another part of the same tree: an entered cell first, so
-// that the cells outside the trees stay as they were where one does. Roots it
-// at head when no cell joins it to another part. An entered cell between two
-// trees is left for joinTrees: hung from it, the part would lose its place in
-// its own tree.
-void relinkPart(TPlanForest& forest, const TUpdate& update, int head)
-{
-  const auto below = [&](int node) { return inPartOf(forest, head, node); };
-  for (int e = 0; e < update.Change.EnteredCount; ++e) {
-    const TCorner cell = update.Change.Entered[e];
-    const int row = rowNode(cell.Row);
-    const int col = colNode(cell.Col);
-    if (!offTree(forest, cell) || update.apart(cell))
-      continue;
-    const bool rowBelow = below(row);
-    if (rowBelow != below(col)) {
-      if (rowBelow)
-        hangFrom(forest, update.Model, update.Plan, row, col);
-      else
-        hangFrom(forest, update.Model, update.Plan, col, row);
-      return;
-    }
-  }
-  const TNodeSet part = partOf(forest, update.Plan, head);
-  const auto inPart = [&](int node) { return (part & nodeBit(node)) != 0; };
-  TCorner link;
-  forEachIndex(forest.CycleRows, [&](int r) {
-    forEachIndex(forest.OffTreeInRow[r], [&](int c) {
-      if (link.Row == 0 && inPart(rowNode(r)) != inPart(colNode(c)) && !update.apart({r, c}))
-        link = {r, c};
-    });
-  });
-  if (link.Row == 0)
-    rootAt(forest, part, head);
-  else if (inPart(rowNode(link.Row)))
-    hangFrom(forest, update.Model, update.Plan, rowNode(link.Row), colNode(link.Col));
-  else
-    hangFrom(forest, update.Model, update.Plan, colNode(link.Col), rowNode(link.Row));
-}
-
-// Hangs the tree of the row of an entered cell from it when the column lies
-// in another tree.
-void joinTrees(TPlanForest& forest, const TUpdate& update, TCorner cell)
+// Joins the parts of the ends of an occupied cell outside the trees, when
+// they are two, by hanging one from the cell: a part cut off (its top has a
+// depth above 0) rather than a whole tree, whose root stays a root.
+void joinParts(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner cell)
 {
   const int row = rowNode(cell.Row);
   const int col = colNode(cell.Col);
-  if (rootOf(forest, row) != rootOf(forest, col))
-    hangFrom(forest, update.Model, update.Plan, row, col);
+  const int rowTop = rootOf(forest, row);
+  const int colTop = rootOf(forest, col);
+  if (rowTop == colTop)
+    return;
+  if (forest.Depth[colTop] > 0 && forest.Depth[rowTop] == 0)
+    hangFrom(forest, model, plan, col, row);
+  else
+    hangFrom(forest, model, plan, row, col);
 }
 
 }  // namespace
@@ -296,18 +244,19 @@ void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& pl
       return;
     }
   }
-  TUpdate update{model, plan, change, {}, 0};
-  for (int e = 0; e < change.EnteredCount && !change.Loop; ++e) {
-    const TCorner cell = change.Entered[e];
-    if (rootOf(forest, rowNode(cell.Row)) != rootOf(forest, colNode(cell.Col)))
-      update.Apart[update.ApartCount++] = cell;
-  }
-  // The entered cells stand outside the trees until one joins two parts.
+  // Otherwise the parts join through the entered cells first, then through
+  // the cells outside the trees, which can join parts only where a tree was
+  // cut; a part whose head stays at its top is a tree of its own.
   for (int e = 0; e < change.EnteredCount; ++e)
     putOffTree(forest, change.Entered[e]);
+  for (int e = 0; e < change.EnteredCount; ++e)
+    joinParts(forest, model, plan, change.Entered[e]);
+  if (headCount > 0)
+    forEachIndex(forest.CycleRows, [&](int r) {
+      forEachIndex(forest.OffTreeInRow[r], [&](int c) { joinParts(forest, model, plan, {r, c}); });
+    });
   for (int h = 0; h < headCount; ++h)
-    relinkPart(forest, update, heads[h]);
-  for (int a = 0; a < update.ApartCount; ++a)
-    joinTrees(forest, update, update.Apart[a]);
+    if (forest.Parent[heads[h]] == 0)
+      rootAt(forest, partOf(forest, plan, heads[h]), heads[h]);
   measureOffTree(forest, model);
 }

@@ -69,12 +69,13 @@ struct TCellChange {
   int EmptiedCount = 0;
 };
 
-// Brings a forest up to date after a move, in place. A tree cell that empties
-// cuts off the part of its tree below it; that part hangs from then on from a
-// cell that joins it to the rest of its tree (an entered cell where one does,
-// else a cell outside the trees), or becomes a tree of its own when no cell
-// does. An entered cell that joins two trees hangs the tree of its row from
-// it; the other entered cells stay outside the trees. Every tree keeps a root
-// of depth 0 and potential 0, so that potentials stay sums of at most
-// 2 * MaxSize - 1 costs. Expects plan to show the plan after the move.
+// Brings a forest up to date after a move, in place. Each tree cell that
+// empties cuts off the part of its tree below it. The parts and trees join
+// again through the entered cells first, then through cells outside the
+// trees: each such cell between two parts hangs one of them from it (a part
+// cut off rather than a whole tree), and the cells left over stay outside the
+// trees. A part cut off that no cell joins to anything becomes a tree of its
+// own. Every tree keeps a root of depth 0 and potential 0, so that potentials
+// stay sums of at most 2 * MaxSize - 1 costs. Expects plan to show the plan
+// after the move.
 void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TCellChange& change);
