@@ -380,7 +380,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // only cells whose bound can still reach the choice are valued, by their
   // ways around a single cycle or else by their loop search.
   if (searchRows != 0 && TSingleCycle::holds(forest)) {
-    const TSingleCycle cycle(model, plan, forest);
+    TSingleCycle cycle(model, forest);
     forEachIndex(searchRows, [&](int i) {
       const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       const int64_t u = forest.Potential[rowNode(i)];

@@ -24,67 +24,41 @@ bool TSingleCycle::holds(const TPlanForest& forest)
   return single(forest.CycleRows) && single(forest.OffTreeInRow[std::countr_zero(forest.CycleRows)]);
 }
 
-TSingleCycle::TSingleCycle(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
-    : row(std::countr_zero(forest.CycleRows)), col(std::countr_zero(forest.OffTreeInRow[row])),
+TSingleCycle::TSingleCycle(const TModel& model, const TPlanForest& forest)
+    : forest(forest), row(std::countr_zero(forest.CycleRows)), col(std::countr_zero(forest.OffTreeInRow[row])),
       delta(forest.value(model, row, col))
 {
-  int order[MaxNodes];
-  const int count = walkToRow(plan, order);
-  pathsToCol(order, count);
+  startAt(rowNode(row), toRow);
+  startAt(colNode(col), toCol);
 }
 
-// Breadth first from R along the tree cells, that is every occupied cell but
-// e, every node keeping its path to R. Fills order with the nodes in the
-// order reached and returns their number.
-int TSingleCycle::walkToRow(const TPlanIndex& plan, int (&order)[MaxNodes])
+// The paths of the end node and of its ancestors, down to it.
+void TSingleCycle::startAt(int node, TPathsTo& paths) const
 {
-  int size = 0;
-  TIndexSet rowsSeen = indexBit(row);
-  TIndexSet colsSeen = 0;
-  toRow.Length[rowNode(row)] = 0;
-  toRow.Nodes[rowNode(row)] = uint32_t{1} << rowNode(row);
-  order[size++] = rowNode(row);
-  const auto reach = [&](int to, int from) {
-    toRow.Length[to] = toRow.Length[from] + 1;
-    toRow.Nodes[to] = toRow.Nodes[from] | uint32_t{1} << to;
-    toRow.Next[to] = from;
-    order[size++] = to;
-  };
-  for (int next = 0; next < size; ++next) {
-    const int at = order[next];
-    if (isRowNode(at)) {
-      const TIndexSet fresh = plan.OccupiedInRow[at] & ~colsSeen & ~(at == rowNode(row) ? indexBit(col) : 0);
-      colsSeen |= fresh;
-      forEachIndex(fresh, [&](int c) { reach(colNode(c), at); });
-    } else {
-      const int c = at - MaxSize;
-      const TIndexSet fresh = plan.OccupiedInCol[c] & ~rowsSeen;
-      rowsSeen |= fresh;
-      forEachIndex(fresh, [&](int r) { reach(rowNode(r), at); });
-    }
+  int below = 0;
+  for (int at = node, length = 0; at != 0; below = at, at = forest.Parent[at], ++length) {
+    paths.Known |= uint32_t{1} << at;
+    paths.Nodes[at] = paths.Known;
+    paths.Length[at] = length;
+    paths.Next[at] = below;
   }
-  return size;
 }
 
-// The paths to C from the paths to R: the path of a node to R meets the tree
-// path between C and R at some node m, and its path to C turns there towards
-// C instead.
-void TSingleCycle::pathsToCol(const int (&order)[MaxNodes], int count)
+// Climbs from node to the first node whose path is known, then finds the
+// paths of the nodes climbed, from the top down.
+void TSingleCycle::measure(int node, TPathsTo& paths) const
 {
-  const int end = colNode(col);
-  const uint32_t between = toRow.Nodes[end];  // the tree path from C to R
-  const int length = toRow.Length[end];
-  for (int at = end; at != rowNode(row); at = toRow.Next[at])
-    toCol.Next[toRow.Next[at]] = at;
-  int meet[MaxNodes];
-  for (int k = 0; k < count; ++k) {
-    const int at = order[k];  // reached after the node next to it on its way to R
-    const bool onPath = (between >> at & 1) != 0;
-    meet[at] = onPath ? at : meet[toRow.Next[at]];
-    if (!onPath)
-      toCol.Next[at] = toRow.Next[at];
-    toCol.Nodes[at] = (toRow.Nodes[at] ^ between) | uint32_t{1} << meet[at];
-    toCol.Length[at] = toRow.Length[at] + length - 2 * toRow.Length[meet[at]];
+  int climbed[MaxNodes];
+  int count = 0;
+  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.Parent[at])
+    climbed[count++] = at;
+  while (count > 0) {
+    const int at = climbed[--count];
+    const int up = forest.Parent[at];
+    paths.Known |= uint32_t{1} << at;
+    paths.Nodes[at] = paths.Nodes[up] | uint32_t{1} << at;
+    paths.Length[at] = paths.Length[up] + 1;
+    paths.Next[at] = up;
   }
 }
 
@@ -96,10 +70,19 @@ bool TSingleCycle::loopBy(const TPathsTo& first, const TPathsTo& second, int row
          (first.Nodes[rowAt] & uint32_t{1} << colAt) == 0 && !shareCell(first.Nodes[rowAt], second.Nodes[colAt]);
 }
 
-TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value) const
+TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value)
 {
   const int rowAt = rowNode(i);
   const int colAt = colNode(j);
+  const uint32_t ends = uint32_t{1} << rowAt | uint32_t{1} << colAt;
+  if ((toRow.Known & ends) != ends) {
+    measure(rowAt, toRow);
+    measure(colAt, toRow);
+  }
+  if ((toCol.Known & ends) != ends) {
+    measure(rowAt, toCol);
+    measure(colAt, toCol);
+  }
   const bool rowFirst = loopBy(toRow, toCol, rowAt, colAt);
   const bool colFirst = loopBy(toCol, toRow, rowAt, colAt);
   if (!rowFirst && !colFirst)

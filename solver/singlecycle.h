@@ -35,28 +35,33 @@ public:
   // Whether the forest has exactly one occupied cell outside its trees.
   static bool holds(const TPlanForest& forest);
 
-  TSingleCycle(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest);
+  TSingleCycle(const TModel& model, const TPlanForest& forest);
 
   // The best loop of the empty cell (i, j), whose value by the potentials is
-  // value; the cell must have a loop.
-  TBest lowestLoop(int i, int j, int64_t value) const;
+  // value; the cell must have a loop. The paths of row i and column j are
+  // found on first use.
+  TBest lowestLoop(int i, int j, int64_t value);
 
   // The nodes of the loop of (i, j) that goes by way (RowFirst or ColFirst):
   // row i, the column of the first minus corner, and so on to column j.
-  // Returns their number.
+  // Returns their number. Needs lowestLoop of the same cell first.
   int trail(int i, int j, TWay way, int (&nodes)[MaxNodes]) const;
 
 private:
-  // The tree path from every node of e's tree to one end of e.
+  // The tree paths to one end of e. The path of a node that is no ancestor of
+  // the end runs through the node's parent, so a path is known from the
+  // parent's path; those of the end and its ancestors go down to the end.
   struct TPathsTo {
+    uint32_t Known = 0;        // a bit per node whose path is known
     int Length[MaxNodes];      // in edges
     uint32_t Nodes[MaxNodes];  // a bit per node on the path, both ends included
     int Next[MaxNodes];        // the next node on the path
   };
-  int walkToRow(const TPlanIndex& plan, int (&order)[MaxNodes]);
-  void pathsToCol(const int (&order)[MaxNodes], int count);
+  void startAt(int node, TPathsTo& paths) const;
+  void measure(int node, TPathsTo& paths) const;
   bool loopBy(const TPathsTo& first, const TPathsTo& second, int rowAt, int colAt) const;
 
+  const TPlanForest& forest;
   int row = 0;  // R
   int col = 0;  // C
   int64_t delta = 0;

@@ -64,7 +64,7 @@ TEST(SingleCycle, ValuesEveryCellAsTheLiteralLoopSearch)
     if (!TSingleCycle::holds(forest))
       continue;
     ++plans;
-    const TSingleCycle cycle(model, plan, forest);
+    TSingleCycle cycle(model, forest);
     const TPassScan scan = ScanPass(model, 1);
     const int root = rootOf(forest, rowNode(std::countr_zero(forest.CycleRows)));
     for (int i = 1; i <= model.RowCount; ++i)
