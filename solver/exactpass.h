@@ -16,6 +16,12 @@
 // shifts the most it can around the cycle that the arc closes with the tree
 // and swaps the first arc that ran empty out of the tree. The plan is the
 // cheapest one exactly when no arc can lower the cost.
+//
+// The reduced costs of all arcs are kept from pivot to pivot, not worked out
+// again: a pivot re-hangs the part of the tree that the leaving arc cuts off,
+// which shifts the potentials of that part by one amount, so only the arcs
+// between that part and the rest change. Per row of arcs a bit set holds the
+// arcs that can lower the cost, and pricing reads those alone.
 
 #include <algorithm>
 #include <cstdint>
