@@ -191,8 +191,9 @@ void rootAt(TPlanForest& forest, TNodeSet part, int head)
 }
 
 // Joins the parts of the ends of an occupied cell outside the trees, when
-// they are two, by hanging one from the cell: a part cut off (its top has a
-// depth above 0) rather than a whole tree, whose root stays a root.
+// they are two, by hanging one from the cell: the part of its column, unless
+// only the part of its row was cut off (its top has a depth above 0), so that
+// a root stays a root where it can.
 void joinParts(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner cell)
 {
   const int row = rowNode(cell.Row);
@@ -201,10 +202,10 @@ void joinParts(TPlanForest& forest, const TModel& model, const TPlanIndex& plan,
   const int colTop = rootOf(forest, col);
   if (rowTop == colTop)
     return;
-  if (forest.Depth[colTop] > 0 && forest.Depth[rowTop] == 0)
-    hangFrom(forest, model, plan, col, row);
-  else
+  if (forest.Depth[rowTop] > 0 && forest.Depth[colTop] == 0)
     hangFrom(forest, model, plan, row, col);
+  else
+    hangFrom(forest, model, plan, col, row);
 }
 
 }  // namespace
@@ -244,14 +245,13 @@ void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& pl
       return;
     }
   }
-  // Otherwise the parts join through the entered cells first, then through
-  // the cells outside the trees, which can join parts only where a tree was
-  // cut; a part whose head stays at its top is a tree of its own.
+  // Otherwise the parts join again through the cells outside the trees, the
+  // entered cells among them, row by row. Where no tree was cut, only a
+  // rectangle's cells can join two trees: a loop's entering cell lies in one.
+  // A part whose head stays at its top is a tree of its own.
   for (int e = 0; e < change.EnteredCount; ++e)
     putOffTree(forest, change.Entered[e]);
-  for (int e = 0; e < change.EnteredCount; ++e)
-    joinParts(forest, model, plan, change.Entered[e]);
-  if (headCount > 0)
+  if (headCount > 0 || !change.Loop)
     forEachIndex(forest.CycleRows, [&](int r) {
       forEachIndex(forest.OffTreeInRow[r], [&](int c) { joinParts(forest, model, plan, {r, c}); });
     });

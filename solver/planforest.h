@@ -71,11 +71,12 @@ struct TCellChange {
 
 // Brings a forest up to date after a move, in place. Each tree cell that
 // empties cuts off the part of its tree below it. The parts and trees join
-// again through the entered cells first, then through cells outside the
-// trees: each such cell between two parts hangs one of them from it (a part
-// cut off rather than a whole tree), and the cells left over stay outside the
-// trees. A part cut off that no cell joins to anything becomes a tree of its
-// own. Every tree keeps a root of depth 0 and potential 0, so that potentials
+// again through the cells outside the trees, the entered cells among them,
+// row by row: each such cell between two parts hangs one of them from it (a
+// part cut off rather than a whole tree), and the cells left over stay
+// outside the trees. A loop that cuts off one part that its entering cell
+// joins to the rest hangs it from that cell. A part cut off that no cell
+// joins to anything becomes a tree of its own. Every tree keeps a root of depth 0 and potential 0, so that potentials
 // stay sums of at most 2 * MaxSize - 1 costs. Expects plan to show the plan
 // after the move.
 void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TCellChange& change);

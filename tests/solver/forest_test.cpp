@@ -45,14 +45,15 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
   }
   ASSERT_EQ(roots, freshRoots);
   TIndexSet cycleRows = 0;
+  TIndexSet offTreeInCol[MaxSize + 1]{};
   for (int r = 1; r <= model.RowCount; ++r) {
     TIndexSet offTree = 0;
     int64_t spread = 0;
     forEachIndex(plan.OccupiedInRow[r], [&](int c) {
       if (!treeCell(forest, r, c)) {
         offTree |= indexBit(c);
+        offTreeInCol[c] |= indexBit(r);
         spread += std::abs(forest.value(model, r, c));
-        ASSERT_TRUE(forest.OffTreeInCol[c] & indexBit(r)) << r << ", " << c;
       }
     });
     ASSERT_EQ(forest.OffTreeInRow[r], offTree) << "row " << r;
@@ -60,6 +61,8 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
     cycleRows |= offTree != 0 ? indexBit(r) : 0;
   }
   ASSERT_EQ(forest.CycleRows, cycleRows);
+  for (int c = 1; c <= model.ColCount; ++c)
+    ASSERT_EQ(forest.OffTreeInCol[c], offTreeInCol[c]) << "column " << c;
 }
 
 // The cells of the tree path from row i to column j, none when they lie in
