@@ -391,7 +391,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
         if (value - spread > choice.Move.Value)
           return;
-        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value);
+        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value, choice.Move.Value);
         if (best.Value <= choice.Move.Value) {
           TLoop loop;
           loop.Trace = traceOf(best.Way);

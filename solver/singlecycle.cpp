@@ -70,37 +70,42 @@ bool TSingleCycle::loopBy(const TPathsTo& first, const TPathsTo& second, int row
          (first.Nodes[rowAt] & uint32_t{1} << colAt) == 0 && !shareCell(first.Nodes[rowAt], second.Nodes[colAt]);
 }
 
-TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value)
+void TSingleCycle::know(TPathsTo& paths, int node) const
+{
+  if ((paths.Known >> node & 1) == 0)
+    measure(node, paths);
+}
+
+TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value, int64_t bound)
 {
   const int rowAt = rowNode(i);
   const int colAt = colNode(j);
-  const uint32_t ends = uint32_t{1} << rowAt | uint32_t{1} << colAt;
-  if ((toRow.Known & ends) != ends) {
-    measure(rowAt, toRow);
-    measure(colAt, toRow);
-  }
-  if ((toCol.Known & ends) != ends) {
-    measure(rowAt, toCol);
-    measure(colAt, toCol);
-  }
-  const bool rowFirst = loopBy(toRow, toCol, rowAt, colAt);
-  const bool colFirst = loopBy(toCol, toRow, rowAt, colAt);
-  if (!rowFirst && !colFirst)
-    return {value, TreePath};  // the cell has a loop, and no other
   // Through e as a minus corner (row first) a loop gains -delta, as a plus
-  // corner delta.
-  if (delta > 0 && rowFirst)
-    return {value - delta, RowFirst};
-  if (delta < 0 && colFirst)
-    return {value + delta, ColFirst};
+  // corner delta: the way that gains -|delta| comes first.
+  TPathsTo& first = delta >= 0 ? toRow : toCol;
+  TPathsTo& second = delta >= 0 ? toCol : toRow;
+  const TWay lowerWay = delta >= 0 ? RowFirst : ColFirst;
+  const TWay upperWay = delta >= 0 ? ColFirst : RowFirst;
+  know(first, rowAt);
+  know(second, colAt);
+  const bool lower = loopBy(first, second, rowAt, colAt);
+  if (delta != 0 && lower)
+    return {value - (delta > 0 ? delta : -delta), lowerWay};
+  if (value > bound)
+    return {value, NoWay};  // no other way comes below value
+  know(second, rowAt);
+  know(first, colAt);
+  const bool upper = loopBy(second, first, rowAt, colAt);
+  if (!lower && !upper)
+    return {value, TreePath};  // the cell has a loop, and no other
   // The tree path from row i to column j turns where their paths to R meet.
   const int shared = std::popcount(toRow.Nodes[rowAt] & toRow.Nodes[colAt]);
   const bool treePath = toRow.Length[rowAt] + toRow.Length[colAt] - 2 * (shared - 1) <= MostEdges;
   if (delta == 0)
-    return {value, rowFirst + colFirst + treePath > 1 ? NoWay : rowFirst ? RowFirst : ColFirst};
+    return {value, lower + upper + treePath > 1 ? NoWay : lower ? lowerWay : upperWay};
   if (treePath)
     return {value, TreePath};
-  return delta > 0 ? TBest{value + delta, ColFirst} : TBest{value - delta, RowFirst};
+  return {value + (delta > 0 ? delta : -delta), upperWay};
 }
 
 int TSingleCycle::trail(int i, int j, TWay way, int (&nodes)[MaxNodes]) const

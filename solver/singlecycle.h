@@ -38,9 +38,10 @@ public:
   TSingleCycle(const TModel& model, const TPlanForest& forest);
 
   // The best loop of the empty cell (i, j), whose value by the potentials is
-  // value; the cell must have a loop. The paths of row i and column j are
-  // found on first use.
-  TBest lowestLoop(int i, int j, int64_t value);
+  // value; the cell must have a loop. Where no loop of the cell comes to
+  // bound or below, the value returned may be any above bound. The paths of
+  // row i and column j are found on first use.
+  TBest lowestLoop(int i, int j, int64_t value, int64_t bound);
 
   // The nodes of the loop of (i, j) that goes by way (RowFirst or ColFirst):
   // row i, the column of the first minus corner, and so on to column j.
@@ -59,6 +60,7 @@ private:
   };
   void startAt(int node, TPathsTo& paths) const;
   void measure(int node, TPathsTo& paths) const;
+  void know(TPathsTo& paths, int node) const;
   bool loopBy(const TPathsTo& first, const TPathsTo& second, int rowAt, int colAt) const;
 
   const TPlanForest& forest;

@@ -2,6 +2,7 @@
 // the literal loop search of every empty cell.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <set>
 #include <utility>
@@ -72,7 +73,8 @@ TEST(SingleCycle, ValuesEveryCellAsTheLiteralLoopSearch)
         if (!scan.ByLoop[i][j] || rootOf(forest, rowNode(i)) != root)
           continue;
         SCOPED_TRACE(testing::Message() << "plan " << plans << ", cell " << i << ", " << j);
-        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, forest.value(model, i, j));
+        const TSingleCycle::TBest best =
+            cycle.lowestLoop(i, j, forest.value(model, i, j), std::numeric_limits<int64_t>::max());
         ASSERT_EQ(best.Value, scan.Value[i][j]);
         ++ways[best.Way];
         if (best.Way == TSingleCycle::RowFirst || best.Way == TSingleCycle::ColFirst) {
