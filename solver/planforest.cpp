@@ -53,11 +53,12 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
     for (int depth = 1; rows != 0; depth += 2) {
       TIndexSet cols = 0;
       forEachIndex(rows, [&](int r) {
-        const int parent = forest.Parent[rowNode(r)];
-        const TIndexSet next = plan.OccupiedInRow[r] & ~(parent == 0 ? 0 : indexBit(parent - MaxSize));
-        if (next & (colsSeen | cols))
+        // Of the columns reached before, one is the parent of a row that has
+        // one; any other makes a cycle.
+        const TIndexSet reached = plan.OccupiedInRow[r] & (colsSeen | cols);
+        if (reached & (reached - 1))
           forest.CycleRows |= indexBit(r);
-        const TIndexSet fresh = next & ~(colsSeen | cols);
+        const TIndexSet fresh = plan.OccupiedInRow[r] & ~(colsSeen | cols);
         forEachIndex(fresh, [&](int c) { reach(colNode(c), rowNode(r), depth, model.Cells[r][c].Cost); });
         cols |= fresh;
       });
