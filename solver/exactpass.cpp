@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
+constexpr int64_t NoBound = std::numeric_limits<int64_t>::max();
 
 // The ends of every arc id, looked up rather than divided out on every step
 // of a pivot.
@@ -66,10 +67,86 @@ bool TExactPasses::isCell(int a)
 
 namespace {
 
+// The trees of the forest, numbered from 0, for every row and column;
+// returns how many there are.
+int numberTrees(const TModel& model, const TPlanForest& forest, int (&tree)[MaxNodes])
+{
+  int count = 0;
+  std::fill(tree, tree + MaxNodes, -1);
+  const auto number = [&](int node) {
+    int top = node;  // up to the root or to a node already numbered
+    while (tree[top] < 0 && forest.Parent[top] != 0)
+      top = forest.Parent[top];
+    const int found = tree[top] >= 0 ? tree[top] : count++;
+    for (int at = node; tree[at] < 0; at = forest.Parent[at] != 0 ? forest.Parent[at] : at)
+      tree[at] = found;
+  };
+  for (int i = 1; i <= model.RowCount; ++i)
+    number(rowNode(i));
+  for (int j = 1; j <= model.ColCount; ++j)
+    number(colNode(j));
+  return count;
+}
+
+// Whether the forest has several trees and their potentials can be shifted,
+// those of a tree's rows up and those of its columns down by an amount x[t]
+// of its own (which keeps its tree cells at the value 0), so that no cell
+// that may take an amount has a negative value and every occupied cell has
+// the value 0. A cell within one tree keeps its value; a
+// cell from a row of tree a to a column of tree b gains x[b] - x[a], so the
+// amounts must keep x[a] - x[b] at most the least such value: a system of
+// differences, solved by Bellman-Ford from x = 0, which settles within as
+// many rounds as there are trees unless its bounds hold a negative cycle.
+bool treesShiftApart(const TModel& model, const TPlanForest& forest)
+{
+  int roots = 0;
+  for (int i = 1; i <= model.RowCount; ++i)
+    roots += forest.Parent[rowNode(i)] == 0;
+  for (int j = 1; j <= model.ColCount; ++j)
+    roots += forest.Parent[colNode(j)] == 0;
+  if (roots == 1)
+    return false;
+  int tree[MaxNodes];
+  const int trees = numberTrees(model, forest, tree);
+  int64_t bound[MaxNodes][MaxNodes];
+  for (int a = 0; a < trees; ++a)
+    std::fill(bound[a], bound[a] + trees, NoBound);
+  for (int i = 1; i <= model.RowCount; ++i) {
+    const int a = tree[rowNode(i)];
+    for (int j = 1; j <= model.ColCount; ++j) {
+      const int b = tree[colNode(j)];
+      const int32_t amount = model.Cells[i][j].Amount;
+      const int64_t value = forest.value(model, i, j);
+      if (amount < 0)
+        continue;
+      if (a == b && (value < 0 || (amount > 0 && value != 0)))
+        return false;
+      if (a != b)
+        bound[a][b] = std::min(bound[a][b], value);
+    }
+  }
+  int64_t x[MaxNodes]{};
+  for (int round = 0; round <= trees; ++round) {
+    bool changed = false;
+    for (int a = 0; a < trees; ++a)
+      for (int b = 0; b < trees; ++b)
+        if (bound[a][b] != NoBound && x[b] + bound[a][b] < x[a]) {
+          x[a] = x[b] + bound[a][b];
+          changed = true;
+        }
+    if (!changed)
+      return true;
+  }
+  return false;
+}
+
 // Whether the forest's potentials prove its balanced plan the cheapest, as
 // the potentials of any rows and columns do when no cell that may take an
 // amount has a negative value by them and every occupied cell has the value
 // 0: then no other plan costs less. The tree cells have it by their making.
+// Where the plain potentials leave a cell negative, those of a forest of
+// several trees may still prove it once its trees are shifted apart; such
+// shifts exist exactly when the plan is the cheapest.
 bool provedCheapest(const TModel& model, const TPlanForest& forest)
 {
   for (int i = 1; i <= model.RowCount; ++i) {
@@ -78,7 +155,7 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
       cheapest &= model.Cells[i][j].Amount < 0 || forest.value(model, i, j) >= 0;
     forEachIndex(forest.OffTreeInRow[i], [&](int j) { cheapest &= forest.value(model, i, j) == 0; });
     if (!cheapest)
-      return false;
+      return treesShiftApart(model, forest);
   }
   return true;
 }

@@ -53,6 +53,14 @@ void expectMarksClearAndOutsideUntouched(const TModel& model)
 
 class Optimise : public testing::TestWithParam<OptimiseCase> {};
 
+// When the bounded passes end, the forest of this plan has several trees.
+const TProblem SeveralTrees{
+    {{4, 8, 3, 4, 7, 0}, {8, 8, 0, 3, 6, 2}, {6, 4, 8, 8, 8, 9}, {4, 3, 7, 0, 5, 7}, {0, 1, 2, 7, 1, 9}},
+    {2, 2, 3, 4, 2},
+    {3, 0, 3, 4, 2, 1}};
+const TMatrix SeveralTreesPlan{
+    {0, 0, 1, 0, 0, 1}, {0, 0, 2, 0, 0, 0}, {3, 0, 0, 0, 0, 0}, {0, 0, 0, 4, 0, 0}, {0, 0, 0, 0, 2, 0}};
+
 TEST_P(Optimise, ReachesTheExpectedPlan)
 {
   const OptimiseCase& c = GetParam();
@@ -106,7 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0, 0, 2, 0}, {3, 0, 0, 0, 0}, {0, 4, 1, 0, 1}, {0, 0, 0, 3, 2}, {0, 0, 4, 0, 0}},
                                  7,
                                  71,
-                                 {mkRectangle, mkLoop4, mkLoop4, mkLoop4, mkRectangle, mkExact}}),
+                                 {mkRectangle, mkLoop4, mkLoop4, mkLoop4, mkRectangle, mkExact}},
+                    // The same where the forest has several trees (the column of
+                    // no demand stands alone): shifting their potentials apart
+                    // must not hide that cell.
+                    OptimiseCase{"OccupiedCellOutsideTheTreesOfSeveralTrees",
+                                 SeveralTrees,
+                                 SeveralTreesPlan,
+                                 6,
+                                 23,
+                                 {mkRectangle, mkLoop4, mkLoop4, mkLoop4, mkExact}}),
     [](const testing::TestParamInfo<OptimiseCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
