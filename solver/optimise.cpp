@@ -1,7 +1,7 @@
 // How a bounded pass finds its move quickly without changing which move it
 // finds. The plan's occupied cells are indexed as bit sets of rows and columns,
 // kept up to date move by move, and so are the spanning trees with their
-// potentials while a move only exchanges one tree cell for another. For a row
+// potentials after every move whose pass was scanned. For a row
 // whose loops cannot reach a cycle of occupied cells, every loop is a path of
 // the spanning trees, so one set operation per row tells which cells have a
 // loop and potentials give their values; only the chosen loop is traced. Rows
@@ -447,25 +447,26 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChang
   if (theta <= 0)
     return 0;
   const auto shifted = static_cast<int32_t>(theta);
-  // Only the cells that may have been empty (the entering cell, and the far
-  // corner of a rectangle) and the minus corners that run empty change their
-  // place in the index.
-  const int emptyPlus = loop.Kind == mkRectangle ? 4 : 2;
+  // Only the cells that were empty (the entering cell, and the far corner of
+  // a rectangle where it was) and the minus corners that run empty change
+  // their place in the index.
   change.Loop = loop.Kind != mkRectangle;
-  change.EnteredCount = 0;
+  const bool farEntered = !change.Loop && cells[2]->Amount == 0;
   change.EmptiedCount = 0;
   for (int t = 0; t < count; t += 2) {
-    const bool entered = t < emptyPlus && cells[t]->Amount == 0;
     cells[t]->Amount += shifted;
-    if (entered) {
-      reindexCell(plan, model, corners[t].Row, corners[t].Col);
-      change.Entered[change.EnteredCount++] = corners[t];
-    }
     cells[t + 1]->Amount -= shifted;
     if (cells[t + 1]->Amount == 0) {
       reindexCell(plan, model, corners[t + 1].Row, corners[t + 1].Col);
       change.Emptied[change.EmptiedCount++] = corners[t + 1];
     }
+  }
+  reindexCell(plan, model, corners[0].Row, corners[0].Col);
+  change.Entered[0] = corners[0];
+  change.EnteredCount = 1;
+  if (farEntered) {
+    reindexCell(plan, model, corners[2].Row, corners[2].Col);
+    change.Entered[change.EnteredCount++] = corners[2];
   }
   return shifted;
 }
