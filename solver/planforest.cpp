@@ -151,8 +151,9 @@ bool inPartOf(const TPlanForest& forest, int head, int node)
 // potentials move by the cell's value, which keeps Cost = u + v on its tree
 // cells and makes it hold on the new one: up for the nodes of node's kind,
 // down for the others. The depths are counted afresh, level by level from
-// node.
-void hangFrom(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
+// node. Always inlined: parts are small, so that the call and the registers
+// it saves would show in the cost.
+[[gnu::always_inline]] inline void hangFrom(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
 {
   const TCorner cell = cellOf(node, parent);
   int64_t shift = forest.value(model, cell.Row, cell.Col);
