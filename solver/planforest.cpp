@@ -153,7 +153,8 @@ bool inPartOf(const TPlanForest& forest, int head, int node)
 // down for the others. The depths are counted afresh, level by level from
 // node. Always inlined: parts are small, so that the call and the registers
 // it saves would show in the cost.
-[[gnu::always_inline]] inline void hangFrom(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node, int parent)
+[[gnu::always_inline]] inline void hangFrom(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, int node,
+                                            int parent)
 {
   const TCorner cell = cellOf(node, parent);
   int64_t shift = forest.value(model, cell.Row, cell.Col);

@@ -76,7 +76,7 @@ struct TCellChange {
 // part cut off rather than a whole tree), and the cells left over stay
 // outside the trees. A loop that cuts off one part that its entering cell
 // joins to the rest hangs it from that cell. A part cut off that no cell
-// joins to anything becomes a tree of its own. Every tree keeps a root of depth 0 and potential 0, so that potentials
-// stay sums of at most 2 * MaxSize - 1 costs. Expects plan to show the plan
-// after the move.
+// joins to anything becomes a tree of its own. Every tree keeps a root of
+// depth 0 and potential 0, so that potentials stay sums of at most
+// 2 * MaxSize - 1 costs. Expects plan to show the plan after the move.
 void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, const TCellChange& change);
