@@ -1,6 +1,7 @@
 #include "solver/singlecycle.h"
 
 #include <bit>
+#include <cassert>
 
 namespace {
 
@@ -50,8 +51,10 @@ void TSingleCycle::measure(int node, TPathsTo& paths) const
 {
   int climbed[MaxNodes];
   int count = 0;
-  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.Parent[at])
+  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.Parent[at]) {
+    assert(at != 0);  // node lies in e's tree, whose root's path is known
     climbed[count++] = at;
+  }
   while (count > 0) {
     const int at = climbed[--count];
     const int up = forest.Parent[at];
