@@ -17,6 +17,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <limits>
 
@@ -125,13 +126,9 @@ void clearMarks(TModel& model)
 // and the loops of one row are found column by column interleaved, but those
 // of one cell always come in the order of its own search).
 //
-// Before a candidate is built, each scan filters by value. The tree loops of
-// a row are offered in column order right after all earlier rows and before
-// anything else of their row, so whatever was chosen before them comes first
-// in scan order and only a lower value can replace it: their filter is `<`.
-// Rectangles follow the tree loops of their row (which may lie in later
-// columns), and the rows near a cycle are searched after all others, so an
-// equal value may still come first in scan order: their filters are `<=` and
+// The tree loops and then the rectangles of all rows come first, kept as a
+// TKeyedChoice. The rows near a cycle are searched after them, so an equal
+// value there may still come first in scan order: their filters are `<=` and
 // consider() decides.
 struct TChoice {
   TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
@@ -145,6 +142,49 @@ struct TChoice {
   {
     return a.Rows[0] < b.Rows[0] || (a.Rows[0] == b.Rows[0] && a.Cols[0] < b.Cols[0]);
   }
+};
+
+// The lowest tree loop or rectangle so far, as one number ordered as
+// TChoice orders moves: the value, then the cell (row, column), so the order
+// in which cells are offered does not matter. Which move is lower follows no
+// pattern, so keeping it by conditional moves spares mispredicted branches.
+// A rectangle also keeps its corners k and l. A value sums at most
+// 4 * MaxSize - 1 costs of 32 bits, so the key cannot overflow.
+class TKeyedChoice {
+public:
+  // A move of the value and cell; among equal keys the first offered stays.
+  void offer(int64_t value, int cell, int rectangle)
+  {
+    const int64_t key = value * CellCount + cell;
+    const bool lower = key < lowestKey;
+    lowestKey = lower ? key : lowestKey;
+    lowestRectangle = lower ? rectangle : lowestRectangle;
+  }
+  static constexpr int cell(int i, int j) { return i << 4 | j; }
+  static constexpr int treePath() { return 0; }
+  static constexpr int rectangle(int k, int l) { return 1 << 8 | k << 4 | l; }
+
+  // The move as a loop to trace; Value 0 where none has a negative value.
+  TLoop move() const
+  {
+    TLoop loop;
+    loop.Value = lowestKey >> 8;  // floor, since the cell is in 0 .. CellCount - 1
+    if (loop.Value == 0)
+      return {};
+    loop.Rows[0] = lowestKey >> 4 & 15;
+    loop.Cols[0] = lowestKey & 15;
+    if (lowestRectangle != treePath()) {
+      loop.Rows[1] = lowestRectangle >> 4 & 15;
+      loop.Cols[1] = lowestRectangle & 15;
+    } else
+      loop.Trace = TLoop::TreePath;
+    return loop;
+  }
+
+private:
+  static constexpr int64_t CellCount = 256;
+  int64_t lowestKey = 0;  // value 0 at cell 0: no move of value 0 comes first
+  int lowestRectangle = 0;
 };
 
 // The loops of the empty cells emptyCols of row i, lowest the least value of
@@ -223,46 +263,50 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
   });
 }
 
-// Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells j of row i
+// The empty cells without loops, five rows to a 64-bit word in lanes of 12
+// bits (row i in word (i - 1) / 5), so that one loop visits them all in scan
+// order.
+struct TRectangleCells {
+  static constexpr int LaneWidth = 12;
+  uint64_t Words[2]{};
+
+  void add(int i, TIndexSet cells) { Words[(i - 1) / 5] |= uint64_t{cells} << (LaneWidth * ((i - 1) % 5)); }
+
+  // The cell of bit b of word w, as TKeyedChoice::cell numbers it.
+  static constexpr auto Cell = [] {
+    std::array<std::array<uint8_t, 64>, 2> cells{};
+    for (int w = 0; w < 2; ++w)
+      for (int b = 0; b < 5 * LaneWidth; ++b)
+        cells[w][b] = static_cast<uint8_t>((1 + 5 * w + b / LaneWidth) << 4 | b % LaneWidth);
+    return cells;
+  }();
+};
+
+// Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells (i, j)
 // without loops, l the lowest occupied column of row i and k every occupied
 // row of column j.
-void considerRectangles(const TCosts& cost, const TPlanIndex& plan, int i, TIndexSet cells, TChoice& choice)
+void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRectangleCells& cells, TKeyedChoice& choice)
 {
-  if (cells == 0 || plan.OccupiedInRow[i] == 0)
-    return;
-  const int l = std::countr_zero(plan.OccupiedInRow[i]);
-  TLoop rectangle;
-  rectangle.Rows[0] = i;
-  rectangle.Cols[1] = l;
-  forEachIndex(cells, [&](int j) {
-    const int64_t rowPart = cost(i, j) - cost(i, l);
-    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
-      const int64_t value = rowPart + cost(k, l) - cost(k, j);
-      if (value <= choice.Move.Value) {
-        rectangle.Cols[0] = j;
-        rectangle.Rows[1] = k;
-        rectangle.Value = value;
-        choice.consider(rectangle);
-      }
-    });
-  });
+  for (int w = 0; w < 2; ++w)
+    for (uint64_t bits = cells.Words[w]; bits != 0; bits &= bits - 1) {
+      const int cell = TRectangleCells::Cell[w][std::countr_zero(bits)];
+      const int i = cell >> 4;
+      const int j = cell & 15;
+      const int l = std::countr_zero(plan.OccupiedInRow[i]);
+      const int64_t rowPart = cost(i, j) - cost(i, l);
+      forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+        choice.offer(rowPart + cost(k, l) - cost(k, j), TKeyedChoice::cell(i, j), TKeyedChoice::rectangle(k, l));
+      });
+    }
 }
 
 // Loops of a row whose loops can use tree edges only: a cell's loop is the
 // tree path from its row to its column, valued by the potentials.
-void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TChoice& choice)
+void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TKeyedChoice& choice)
 {
   const int64_t u = forest.Potential[rowNode(i)];
   forEachIndex(hasLoop, [&](int j) {
-    const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
-    if (value < choice.Move.Value) {
-      TLoop loop;
-      loop.Trace = TLoop::TreePath;
-      loop.Value = value;
-      loop.Rows[0] = i;
-      loop.Cols[0] = j;
-      choice.consider(loop);
-    }
+    choice.offer(cost(i, j) - u - forest.Potential[colNode(j)], TKeyedChoice::cell(i, j), TKeyedChoice::treePath());
   });
 }
 
@@ -349,9 +393,10 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
-  TChoice choice;
+  TKeyedChoice keyed;
   TIndexSet hasLoop[MaxSize + 1];
   TIndexSet searchRows = 0;
+  TRectangleCells rectangleCells;
   // Tree loops can be chosen only where their value is negative; where the
   // values fit 32 bits, their signs leave out the other cells at once.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
@@ -367,11 +412,14 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
       TIndexSet cells = hasLoop[i];
       if (narrow && (cells & (cells - 1)) != 0)  // two cells or more
         cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)]));
-      considerTreeLoops(cost, forest, cells, i, choice);
+      considerTreeLoops(cost, forest, cells, i, keyed);
     } else
       searchRows |= indexBit(i);
-    considerRectangles(cost, plan, i, plan.EmptyInRow[i] & ~hasLoop[i], choice);
+    // A row without occupied cells has no rectangles.
+    rectangleCells.add(i, plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0});
   }
+  considerRectangles(cost, plan, rectangleCells, keyed);
+  TChoice choice{keyed.move()};
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
   // outside the trees it uses, that cell's value or its negative. Those cells
