@@ -282,10 +282,51 @@ struct TRectangleCells {
   }();
 };
 
+// The part of a rectangle (i, j), (i, l), (k, l), (k, j) that depends on the
+// occupied rows k of column j alone: per column j and every column l, the
+// lowest cost(k, l) - cost(k, j) and the first row k that has it, as one key.
+// A column is worked out again only once a move has changed which of its
+// cells are occupied.
+class TRectangleMinima {
+public:
+  static constexpr int64_t None = std::numeric_limits<int64_t>::max() / 1024;  // no occupied row
+
+  // Brings the columns up to date that the cells (as TRectangleCells) use.
+  void update(const TCosts& cost, const TPlanIndex& plan, int cols, const TRectangleCells& cells)
+  {
+    const uint64_t lanes = cells.Words[0] | cells.Words[1];
+    const auto used = static_cast<TIndexSet>((lanes | lanes >> 12 | lanes >> 24 | lanes >> 36 | lanes >> 48) & 0xfff);
+    TIndexSet stale = 0;
+    for (int j = 1; j <= cols; ++j)
+      stale |= TIndexSet{plan.OccupiedInCol[j] != occupiedAt[j]} << j;
+    forEachIndex(stale & used, [&](int j) {
+      occupiedAt[j] = plan.OccupiedInCol[j];
+      for (int l = 1; l <= cols; ++l)
+        lowest[j][l] = None;
+      forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+        for (int l = 1; l <= cols; ++l)
+          lowest[j][l] = std::min(lowest[j][l], (cost(k, l) - cost(k, j)) * 16 + k);
+      });
+    });
+  }
+  // The lowest value in column pair (j, l), and its row k in the lowest 4 bits.
+  int64_t of(int j, int l) const { return lowest[j][l]; }
+
+private:
+  // The occupied rows each column was worked out for; none at first.
+  std::array<TIndexSet, MaxSize + 1> occupiedAt = [] {
+    std::array<TIndexSet, MaxSize + 1> never;
+    never.fill(~TIndexSet{0});
+    return never;
+  }();
+  int64_t lowest[MaxSize + 1][MaxSize + 1];
+};
+
 // Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells (i, j)
 // without loops, l the lowest occupied column of row i and k every occupied
-// row of column j.
-void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRectangleCells& cells, TKeyedChoice& choice)
+// row of column j, the first k of the lowest value.
+void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRectangleCells& cells,
+                        const TRectangleMinima& minima, TKeyedChoice& choice)
 {
   for (int w = 0; w < 2; ++w)
     for (uint64_t bits = cells.Words[w]; bits != 0; bits &= bits - 1) {
@@ -293,10 +334,8 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
       const int i = cell >> 4;
       const int j = cell & 15;
       const int l = std::countr_zero(plan.OccupiedInRow[i]);
-      const int64_t rowPart = cost(i, j) - cost(i, l);
-      forEachIndex(plan.OccupiedInCol[j], [&](int k) {
-        choice.offer(rowPart + cost(k, l) - cost(k, j), TKeyedChoice::cell(i, j), TKeyedChoice::rectangle(k, l));
-      });
+      const int64_t lowest = minima.of(j, l);
+      choice.offer(cost(i, j) - cost(i, l) + (lowest >> 4), cell, TKeyedChoice::rectangle(lowest & 15, l));
     }
 }
 
@@ -388,7 +427,8 @@ void traceCycleLoop(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
 // Scans every empty cell of the indexed plan, whose forest is given, and
 // returns the most negative move, the first in scan order among equals
 // (Value 0 when there is none).
-TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest)
+TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest,
+                 TRectangleMinima& minima)
 {
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
@@ -418,7 +458,8 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     // A row without occupied cells has no rectangles.
     rectangleCells.add(i, plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0});
   }
-  considerRectangles(cost, plan, rectangleCells, keyed);
+  minima.update(cost, plan, model.ColCount, rectangleCells);
+  considerRectangles(cost, plan, rectangleCells, minima, keyed);
   TChoice choice{keyed.move()};
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
@@ -572,6 +613,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TRepeatedPasses repeats(model);
   TKnownMoves knownMoves(model);
   TCellChange change;  // the cells each move made occupied or empty
+  TRectangleMinima minima;
   for (;;) {
     ++IterationCount;
     const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
@@ -593,7 +635,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
       forest = analysePlan(model, plan);
       forestStale = false;
     }
-    const TLoop move = known ? loopOf(*known) : chooseMove(model, cost, plan, forest);
+    const TLoop move = known ? loopOf(*known) : chooseMove(model, cost, plan, forest, minima);
     if (move.Value >= 0)
       break;
     if (recorded && scanned)
