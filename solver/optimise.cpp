@@ -125,11 +125,9 @@ void clearMarks(TModel& model)
 // value, or the same value in an earlier cell (rows are not taken in order,
 // and the loops of one row are found column by column interleaved, but those
 // of one cell always come in the order of its own search).
-//
-// The tree loops and then the rectangles of all rows come first, kept as a
-// TKeyedChoice. The rows near a cycle are searched after them, so an equal
-// value there may still come first in scan order: their filters are `<=` and
-// consider() decides.
+// The loop search of the rows near a cycle comes after every other row, so
+// an equal value there may still come first in scan order: its filter is
+// `<=` and consider() decides.
 struct TChoice {
   TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
 
@@ -144,47 +142,53 @@ struct TChoice {
   }
 };
 
-// The lowest tree loop or rectangle so far, as one number ordered as
-// TChoice orders moves: the value, then the cell (row, column), so the order
-// in which cells are offered does not matter. Which move is lower follows no
-// pattern, so keeping it by conditional moves spares mispredicted branches.
-// A rectangle also keeps its corners k and l. A value sums at most
-// 4 * MaxSize - 1 costs of 32 bits, so the key cannot overflow.
+// The lowest move so far of the tree loops, the rectangles and the loops
+// around a single cycle, each cell's best, as one number ordered as TChoice
+// orders moves: the value, then the cell (row, column), so the order in which
+// cells are offered does not matter. Which move is lower follows no pattern,
+// so keeping it by conditional moves spares mispredicted branches. Beside it
+// is how the move's loop is traced, and a rectangle's corners k and l. A
+// value sums at most 8 * MaxSize costs of 32 bits, so the key cannot
+// overflow.
 class TKeyedChoice {
 public:
   // A move of the value and cell; among equal keys the first offered stays.
-  void offer(int64_t value, int cell, int rectangle)
+  void offer(int64_t value, int cell, int trace)
   {
     const int64_t key = value * CellCount + cell;
     const bool lower = key < lowestKey;
     lowestKey = lower ? key : lowestKey;
-    lowestRectangle = lower ? rectangle : lowestRectangle;
+    lowestTrace = lower ? trace : lowestTrace;
   }
+  // The value of the lowest move so far, 0 where none is negative.
+  int64_t value() const { return lowestKey >> 8; }  // floor, since the cell is in 0 .. CellCount - 1
+
+  // What is offered: the cell, and how its loop is traced.
   static constexpr int cell(int i, int j) { return i << 4 | j; }
-  static constexpr int treePath() { return 0; }
-  static constexpr int rectangle(int k, int l) { return 1 << 8 | k << 4 | l; }
+  static constexpr int rectangle(int k, int l) { return TLoop::Traced << 8 | k << 4 | l; }
+  static constexpr int traced(TLoop::TTrace trace) { return trace << 8; }
 
   // The move as a loop to trace; Value 0 where none has a negative value.
   TLoop move() const
   {
     TLoop loop;
-    loop.Value = lowestKey >> 8;  // floor, since the cell is in 0 .. CellCount - 1
+    loop.Value = value();
     if (loop.Value == 0)
       return {};
     loop.Rows[0] = lowestKey >> 4 & 15;
     loop.Cols[0] = lowestKey & 15;
-    if (lowestRectangle != treePath()) {
-      loop.Rows[1] = lowestRectangle >> 4 & 15;
-      loop.Cols[1] = lowestRectangle & 15;
-    } else
-      loop.Trace = TLoop::TreePath;
+    loop.Trace = static_cast<TLoop::TTrace>(lowestTrace >> 8);
+    if (loop.Trace == TLoop::Traced) {
+      loop.Rows[1] = lowestTrace >> 4 & 15;
+      loop.Cols[1] = lowestTrace & 15;
+    }
     return loop;
   }
 
 private:
   static constexpr int64_t CellCount = 256;
   int64_t lowestKey = 0;  // value 0 at cell 0: no move of value 0 comes first
-  int lowestRectangle = 0;
+  int lowestTrace = 0;
 };
 
 // The loops of the empty cells emptyCols of row i, lowest the least value of
@@ -345,7 +349,8 @@ void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet 
 {
   const int64_t u = forest.Potential[rowNode(i)];
   forEachIndex(hasLoop, [&](int j) {
-    choice.offer(cost(i, j) - u - forest.Potential[colNode(j)], TKeyedChoice::cell(i, j), TKeyedChoice::treePath());
+    choice.offer(cost(i, j) - u - forest.Potential[colNode(j)], TKeyedChoice::cell(i, j),
+                 TKeyedChoice::traced(TLoop::TreePath));
   });
 }
 
@@ -460,7 +465,6 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   }
   minima.update(cost, plan, model.ColCount, rectangleCells);
   considerRectangles(cost, plan, rectangleCells, minima, keyed);
-  TChoice choice{keyed.move()};
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
   // outside the trees it uses, that cell's value or its negative. Those cells
@@ -468,6 +472,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // loop's value is at least the cell's value less the spread of those rows;
   // only cells whose bound can still reach the choice are valued, by their
   // ways around a single cycle or else by their loop search.
+  TLoop move;
   if (searchRows != 0 && TSingleCycle::holds(forest)) {
     TSingleCycle cycle(model, forest);
     forEachIndex(searchRows, [&](int i) {
@@ -478,22 +483,17 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
         cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + 1));
       forEachIndex(cells, [&](int j) {
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
-        if (value - spread > choice.Move.Value)
+        if (value - spread > keyed.value())
           return;
-        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value, choice.Move.Value);
-        if (best.Value <= choice.Move.Value) {
-          TLoop loop;
-          loop.Trace = traceOf(best.Way);
-          loop.Value = best.Value;
-          loop.Rows[0] = i;
-          loop.Cols[0] = j;
-          choice.consider(loop);
-        }
+        const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value, keyed.value());
+        keyed.offer(best.Value, TKeyedChoice::cell(i, j), TKeyedChoice::traced(traceOf(best.Way)));
       });
     });
-    if (choice.Move.Trace != TLoop::Traced && !treeRow(choice.Move.Rows[0]))
-      traceCycleLoop(cost, plan, forest, reach, cycle, choice.Move);
+    move = keyed.move();
+    if (move.Trace != TLoop::Traced && !treeRow(move.Rows[0]))
+      traceCycleLoop(cost, plan, forest, reach, cycle, move);
   } else {
+    TChoice choice{keyed.move()};
     forEachIndex(searchRows, [&](int i) {
       const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       TIndexSet cells = 0;
@@ -508,10 +508,11 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
       if (cells != 0)
         searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
     });
+    move = choice.Move;
   }
-  if (choice.Move.Trace == TLoop::TreePath)
-    traceTreeLoop(forest, choice.Move);
-  return choice.Move;
+  if (move.Trace == TLoop::TreePath)
+    traceTreeLoop(forest, move);
+  return move;
 }
 
 // Shifts the least amount of the minus corners around the loop and returns
