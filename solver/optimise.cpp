@@ -442,8 +442,10 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TIndexSet hasLoop[MaxSize + 1];
   TIndexSet searchRows = 0;
   TRectangleCells rectangleCells;
-  // Tree loops can be chosen only where their value is negative; where the
-  // values fit 32 bits, their signs leave out the other cells at once.
+  // Tree loops can be chosen only where their value is below the choice so
+  // far (rows come in order); where the values fit 32 bits, their signs leave
+  // out the other cells at once, the choice taken no lower than -2^30 so that
+  // they stay in 32 bits.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
   const bool narrow = cost.narrow();
   if (narrow)
@@ -455,8 +457,10 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
     if (treeRow(i)) {
       TIndexSet cells = hasLoop[i];
-      if (narrow && (cells & (cells - 1)) != 0)  // two cells or more
-        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)]));
+      if (narrow && (cells & (cells - 1)) != 0) {  // two cells or more
+        const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
+        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)] + choice));
+      }
       considerTreeLoops(cost, forest, cells, i, keyed);
     } else
       searchRows |= indexBit(i);
@@ -479,8 +483,12 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
       const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       const int64_t u = forest.Potential[rowNode(i)];
       TIndexSet cells = hasLoop[i];
-      if (narrow && (cells & (cells - 1)) != 0)  // the cells of a value up to spread
-        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + 1));
+      // The cells of a value up to spread above the choice so far, the
+      // choice taken no lower than -2^30 so that the signs stay in 32 bits.
+      if (narrow && (cells & (cells - 1)) != 0) {
+        const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
+        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + choice + 1));
+      }
       forEachIndex(cells, [&](int j) {
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
         if (value - spread > keyed.value())
