@@ -295,11 +295,9 @@ class TRectangleMinima {
 public:
   static constexpr int64_t None = std::numeric_limits<int64_t>::max() / 1024;  // no occupied row
 
-  // Brings the columns up to date that the cells (as TRectangleCells) use.
-  void update(const TCosts& cost, const TPlanIndex& plan, int cols, const TRectangleCells& cells)
+  // Brings the columns used up to date.
+  void update(const TCosts& cost, const TPlanIndex& plan, int cols, TIndexSet used)
   {
-    const uint64_t lanes = cells.Words[0] | cells.Words[1];
-    const auto used = static_cast<TIndexSet>((lanes | lanes >> 12 | lanes >> 24 | lanes >> 36 | lanes >> 48) & 0xfff);
     TIndexSet stale = 0;
     for (int j = 1; j <= cols; ++j)
       stale |= TIndexSet{plan.OccupiedInCol[j] != occupiedAt[j]} << j;
@@ -311,12 +309,20 @@ public:
         for (int l = 1; l <= cols; ++l)
           lowest[j][l] = std::min(lowest[j][l], (cost(k, l) - cost(k, j)) * 16 + k);
       });
+      if (cost.narrow())
+        for (int l = 1; l <= cols; ++l)
+          negatedNarrow[l][j] = lowest[j][l] == None ? -NarrowNone : static_cast<int32_t>(-(lowest[j][l] >> 4));
     });
   }
   // The lowest value in column pair (j, l), and its row k in the lowest 4 bits.
   int64_t of(int j, int l) const { return lowest[j][l]; }
+  // Where the costs are narrow, the negated lowest values of the pairs (j, l)
+  // of every column j, 2^29 for none, so that a rectangle's value less a
+  // choice of at least -2^30 fits 32 bits.
+  const int32_t* negatedNarrowOf(int l) const { return negatedNarrow[l]; }
 
 private:
+  static constexpr int32_t NarrowNone = 1 << 29;
   // The occupied rows each column was worked out for; none at first.
   std::array<TIndexSet, MaxSize + 1> occupiedAt = [] {
     std::array<TIndexSet, MaxSize + 1> never;
@@ -324,6 +330,7 @@ private:
     return never;
   }();
   int64_t lowest[MaxSize + 1][MaxSize + 1];
+  alignas(16) int32_t negatedNarrow[MaxSize + 1][TCosts::NarrowWidth]{};
 };
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells (i, j)
@@ -441,7 +448,8 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TKeyedChoice keyed;
   TIndexSet hasLoop[MaxSize + 1];
   TIndexSet searchRows = 0;
-  TRectangleCells rectangleCells;
+  TIndexSet rectangleRow[MaxSize + 1];  // the empty cells without loops of each row
+  TIndexSet rectangleCols = 0;
   // Tree loops can be chosen only where their value is below the choice so
   // far (rows come in order); where the values fit 32 bits, their signs leave
   // out the other cells at once, the choice taken no lower than -2^30 so that
@@ -465,9 +473,21 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     } else
       searchRows |= indexBit(i);
     // A row without occupied cells has no rectangles.
-    rectangleCells.add(i, plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0});
+    rectangleRow[i] = plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0};
+    rectangleCols |= rectangleRow[i];
   }
-  minima.update(cost, plan, model.ColCount, rectangleCells);
+  // Rectangles next, by the lowest value of each column pair, only those that
+  // can come to the choice so far where their signs tell.
+  minima.update(cost, plan, model.ColCount, rectangleCols);
+  TRectangleCells rectangleCells;
+  const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
+  for (int i = 1; i <= model.RowCount; ++i) {
+    const int l = plan.OccupiedInRow[i] != 0 ? std::countr_zero(plan.OccupiedInRow[i]) : 0;
+    if (narrow)
+      rectangleRow[i] &=
+          negativeCols(cost.narrowRow(i), minima.negatedNarrowOf(l), static_cast<int32_t>(cost(i, l) + choice + 1));
+    rectangleCells.add(i, rectangleRow[i]);
+  }
   considerRectangles(cost, plan, rectangleCells, minima, keyed);
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
