@@ -303,26 +303,50 @@ public:
       stale |= TIndexSet{plan.OccupiedInCol[j] != occupiedAt[j]} << j;
     forEachIndex(stale & used, [&](int j) {
       occupiedAt[j] = plan.OccupiedInCol[j];
-      for (int l = 1; l <= cols; ++l)
-        lowest[j][l] = None;
-      forEachIndex(plan.OccupiedInCol[j], [&](int k) {
-        for (int l = 1; l <= cols; ++l)
-          lowest[j][l] = std::min(lowest[j][l], (cost(k, l) - cost(k, j)) * 16 + k);
-      });
       if (cost.narrow())
-        for (int l = 1; l <= cols; ++l)
-          negatedNarrow[l][j] = lowest[j][l] == None ? -NarrowNone : static_cast<int32_t>(-(lowest[j][l] >> 4));
+        updateNarrow(cost, plan, j);
+      else
+        updateWide(cost, plan, cols, j);
     });
   }
   // The lowest value in column pair (j, l), and its row k in the lowest 4 bits.
-  int64_t of(int j, int l) const { return lowest[j][l]; }
+  int64_t of(bool narrow, int j, int l) const { return narrow ? narrowLowest[j][l] : lowest[j][l]; }
   // Where the costs are narrow, the negated lowest values of the pairs (j, l)
-  // of every column j, 2^29 for none, so that a rectangle's value less a
-  // choice of at least -2^30 fits 32 bits.
+  // of every column j, so that a rectangle's value less a choice of at least
+  // -2^30 fits 32 bits.
   const int32_t* negatedNarrowOf(int l) const { return negatedNarrow[l]; }
 
 private:
-  static constexpr int32_t NarrowNone = 1 << 29;
+  // Narrow costs differ by at most 2^31 / 40, so that 16 times that and a
+  // row still fit 32 bits, and the key of no row stands for a value above any
+  // narrow rectangle's (2^27 - 1).
+  static constexpr int32_t NarrowNone = std::numeric_limits<int32_t>::max();
+
+  void updateNarrow(const TCosts& cost, const TPlanIndex& plan, int j)
+  {
+    int32_t keys[TCosts::NarrowWidth];
+    std::fill(keys, keys + TCosts::NarrowWidth, NarrowNone);
+    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+      const int32_t* row = cost.narrowRow(k);
+      const int32_t atJ = row[j];
+      for (int l = 0; l < TCosts::NarrowWidth; ++l)
+        keys[l] = std::min(keys[l], (row[l] - atJ) * 16 + k);
+    });
+    for (int l = 0; l < TCosts::NarrowWidth; ++l) {
+      narrowLowest[j][l] = keys[l];
+      negatedNarrow[l][j] = -(keys[l] >> 4);
+    }
+  }
+  void updateWide(const TCosts& cost, const TPlanIndex& plan, int cols, int j)
+  {
+    for (int l = 1; l <= cols; ++l)
+      lowest[j][l] = None;
+    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+      for (int l = 1; l <= cols; ++l)
+        lowest[j][l] = std::min(lowest[j][l], (cost(k, l) - cost(k, j)) * 16 + k);
+    });
+  }
+
   // The occupied rows each column was worked out for; none at first.
   std::array<TIndexSet, MaxSize + 1> occupiedAt = [] {
     std::array<TIndexSet, MaxSize + 1> never;
@@ -330,7 +354,8 @@ private:
     return never;
   }();
   int64_t lowest[MaxSize + 1][MaxSize + 1];
-  alignas(16) int32_t negatedNarrow[MaxSize + 1][TCosts::NarrowWidth]{};
+  int32_t narrowLowest[MaxSize + 1][TCosts::NarrowWidth];
+  alignas(16) int32_t negatedNarrow[TCosts::NarrowWidth][TCosts::NarrowWidth]{};
 };
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells (i, j)
@@ -345,7 +370,7 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
       const int i = cell >> 4;
       const int j = cell & 15;
       const int l = std::countr_zero(plan.OccupiedInRow[i]);
-      const int64_t lowest = minima.of(j, l);
+      const int64_t lowest = minima.of(cost.narrow(), j, l);
       choice.offer(cost(i, j) - cost(i, l) + (lowest >> 4), cell, TKeyedChoice::rectangle(lowest & 15, l));
     }
 }
