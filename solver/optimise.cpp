@@ -524,8 +524,9 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TLoop move;
   if (searchRows != 0 && TSingleCycle::holds(forest)) {
     TSingleCycle cycle(model, forest);
+    // Every row near the single cycle reaches its one row, and so its spread.
+    const int64_t spread = forest.spreadOf(forest.CycleRows);
     forEachIndex(searchRows, [&](int i) {
-      const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
       const int64_t u = forest.Potential[rowNode(i)];
       TIndexSet cells = hasLoop[i];
       // The cells of a value up to spread above the choice so far, the
