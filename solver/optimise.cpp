@@ -8,8 +8,12 @@
 // near a cycle come after all other rows, and only the cells whose bound by
 // the potentials can still reach the move chosen so far are valued: where the
 // occupied cells hold a single cycle, by the tree paths around it, otherwise
-// by the depth-first loop search, once for the whole row. Ties go to the
-// first move in scan order either way.
+// by the depth-first loop search, once for the whole row. The rectangles of
+// the cells without loops read the lowest values of column pairs, kept from
+// pass to pass. Ties go to the first move in scan order either way: the
+// lowest move so far is one key of its value and cell, kept by conditional
+// moves, and where the values fit 32 bits their signs leave out, row by row,
+// the cells that cannot reach it before any is valued one by one.
 #include "solver/optimise.h"
 
 #if defined(__SSE2__)
