@@ -117,6 +117,52 @@ inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
   return set;
 }
 
+// The lowest value costs[j] - u - v[j] of the columns cells, in 32 bits that
+// hold every value (TCosts::narrow), and the first column that has it;
+// INT32_MAX where cells is empty.
+struct TRowLowest {
+  int32_t Value;
+  int Col;
+};
+inline TRowLowest lowestCol(const int32_t* costs, const int32_t* v, int32_t u, TIndexSet cells)
+{
+#if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
+  const __m128i potential = _mm_set1_epi32(u);
+  const __m128i none = _mm_set1_epi32(std::numeric_limits<int32_t>::max());
+  const __m128i laneBits = _mm_setr_epi32(1, 2, 4, 8);
+  const auto values = [&](int q) {
+    const __m128i cost = _mm_load_si128(reinterpret_cast<const __m128i*>(costs + 4 * q));
+    const __m128i col = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 4 * q));
+    const __m128i value = _mm_sub_epi32(_mm_sub_epi32(cost, col), potential);
+    const __m128i member =
+        _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int32_t>(cells >> 4 * q)), laneBits), laneBits);
+    return _mm_or_si128(_mm_and_si128(member, value), _mm_andnot_si128(member, none));
+  };
+  const auto lower = [](__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+  };
+  const __m128i a = values(0);
+  const __m128i b = values(1);
+  const __m128i c = values(2);
+  __m128i lowest = lower(lower(a, b), c);
+  lowest = lower(lowest, _mm_shuffle_epi32(lowest, 0x4e));
+  lowest = lower(lowest, _mm_shuffle_epi32(lowest, 0xb1));
+  const auto at = [&](__m128i x) { return TIndexSet(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, lowest)))); };
+  const TIndexSet where = at(a) | at(b) << 4 | at(c) << 8;
+  return {_mm_cvtsi128_si32(lowest), std::countr_zero(where)};
+#else
+  TRowLowest lowest{std::numeric_limits<int32_t>::max(), 0};
+  forEachIndex(cells, [&](int j) {
+    const int32_t value = costs[j] - v[j] - u;
+    const bool lower = value < lowest.Value;
+    lowest.Value = lower ? value : lowest.Value;
+    lowest.Col = lower ? j : lowest.Col;
+  });
+  return lowest;
+#endif
+}
+
 void clearMarks(TModel& model)
 {
   for (int i = 1; i <= MaxSize; ++i)
@@ -479,10 +525,10 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TIndexSet searchRows = 0;
   TIndexSet rectangleRow[MaxSize + 1];  // the empty cells without loops of each row
   TIndexSet rectangleCols = 0;
-  // Tree loops can be chosen only where their value is below the choice so
-  // far (rows come in order); where the values fit 32 bits, their signs leave
-  // out the other cells at once, the choice taken no lower than -2^30 so that
-  // they stay in 32 bits.
+  // Where the values fit 32 bits, a tree row offers only its lowest cell,
+  // found by vector operations, and the rectangles and the rows near a single
+  // cycle are left out by the signs of their values less the choice so far,
+  // the choice taken no lower than -2^30 so that those stay in 32 bits.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
   const bool narrow = cost.narrow();
   if (narrow)
@@ -493,12 +539,12 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     // shortest such walk is itself a loop.
     hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
     if (treeRow(i)) {
-      TIndexSet cells = hasLoop[i];
-      if (narrow && (cells & (cells - 1)) != 0) {  // two cells or more
-        const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
-        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)] + choice));
-      }
-      considerTreeLoops(cost, forest, cells, i, keyed);
+      if (narrow) {
+        const TRowLowest lowest =
+            lowestCol(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)]), hasLoop[i]);
+        keyed.offer(lowest.Value, TKeyedChoice::cell(i, lowest.Col), TKeyedChoice::traced(TLoop::TreePath));
+      } else
+        considerTreeLoops(cost, forest, hasLoop[i], i, keyed);
     } else
       searchRows |= indexBit(i);
     // A row without occupied cells has no rectangles.
