@@ -324,7 +324,15 @@ struct TRectangleCells {
   static constexpr int LaneWidth = 12;
   uint64_t Words[2]{};
 
-  void add(int i, TIndexSet cells) { Words[(i - 1) / 5] |= uint64_t{cells} << (LaneWidth * ((i - 1) % 5)); }
+  void add(int i, TIndexSet cells) { Words[i > 5] |= uint64_t{cells} << LaneShift[i]; }
+
+  // Where row i's lane starts in its word, looked up rather than divided out.
+  static constexpr auto LaneShift = [] {
+    std::array<uint8_t, MaxSize + 1> shifts{};
+    for (int i = 1; i <= MaxSize; ++i)
+      shifts[i] = static_cast<uint8_t>(LaneWidth * ((i - 1) % 5));
+    return shifts;
+  }();
 
   // The cell of bit b of word w, as TKeyedChoice::cell numbers it.
   static constexpr auto Cell = [] {
