@@ -347,25 +347,30 @@ struct TRectangleCells {
 // The part of a rectangle (i, j), (i, l), (k, l), (k, j) that depends on the
 // occupied rows k of column j alone: per column j and every column l, the
 // lowest cost(k, l) - cost(k, j) and the first row k that has it, as one key.
-// A column is worked out again only once a move has changed which of its
-// cells are occupied.
+// A column is worked out again once a move has changed which of its cells are
+// occupied and a pass uses it again.
 class TRectangleMinima {
 public:
   static constexpr int64_t None = std::numeric_limits<int64_t>::max() / 1024;  // no occupied row
 
+  // Marks the columns whose occupied cells a move changed.
+  void moved(const TCellChange& change)
+  {
+    for (int e = 0; e < change.EnteredCount; ++e)
+      stale |= indexBit(change.Entered[e].Col);
+    for (int e = 0; e < change.EmptiedCount; ++e)
+      stale |= indexBit(change.Emptied[e].Col);
+  }
   // Brings the columns used up to date.
   void update(const TCosts& cost, const TPlanIndex& plan, int cols, TIndexSet used)
   {
-    TIndexSet stale = 0;
-    for (int j = 1; j <= cols; ++j)
-      stale |= TIndexSet{plan.OccupiedInCol[j] != occupiedAt[j]} << j;
     forEachIndex(stale & used, [&](int j) {
-      occupiedAt[j] = plan.OccupiedInCol[j];
       if (cost.narrow())
         updateNarrow(cost, plan, j);
       else
         updateWide(cost, plan, cols, j);
     });
+    stale &= ~used;
   }
   // The lowest value in column pair (j, l), and its row k in the lowest 4 bits.
   int64_t of(bool narrow, int j, int l) const { return narrow ? narrowLowest[j][l] : lowest[j][l]; }
@@ -405,12 +410,7 @@ private:
     });
   }
 
-  // The occupied rows each column was worked out for; none at first.
-  std::array<TIndexSet, MaxSize + 1> occupiedAt = [] {
-    std::array<TIndexSet, MaxSize + 1> never;
-    never.fill(~TIndexSet{0});
-    return never;
-  }();
+  TIndexSet stale = ~TIndexSet{0};  // the columns not worked out since their occupied cells last changed
   int64_t lowest[MaxSize + 1][MaxSize + 1];
   int32_t narrowLowest[MaxSize + 1][TCosts::NarrowWidth];
   alignas(16) int32_t negatedNarrow[TCosts::NarrowWidth][TCosts::NarrowWidth]{};
@@ -756,6 +756,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     const int32_t theta = applyMove(model, plan, move, change);
     if (theta == 0)
       break;
+    minima.moved(change);
     if (scanned)
       updateForest(forest, model, plan, change);
     else
