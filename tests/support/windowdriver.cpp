@@ -23,6 +23,8 @@ TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move
 
 namespace {
 
+constexpr int TypedAnswerBoundMs = 20000;
+
 QStringList buttonTexts(const QWidget* dialog)
 {
   QStringList texts;
@@ -32,11 +34,12 @@ QStringList buttonTexts(const QWidget* dialog)
   return texts;
 }
 
-// Types path into the name field of a file dialog and presses Enter once the
-// completion list shows the file, as a user who waits for it does. Returns
-// whether the list showed it within the bound; on a machine too busy for the
-// dialog's listing thread it may not, and Enter is pressed all the same.
-bool typeAndPressEnter(QLineEdit* name, const QString& path)
+// Types path into the name field of a file dialog and waits for the
+// completion list to show the file, as a user who waits for it does, before
+// pressing Enter. Returns whether the list showed it within the bound; on a
+// machine too busy for the dialog's listing thread it may not, and Enter is
+// pressed all the same.
+bool typeAndWaitForTheList(QLineEdit* name, const QString& path)
 {
   QTest::keyClicks(name, path);
   const QString file = path.section('/', -1);
@@ -55,7 +58,6 @@ bool typeAndPressEnter(QLineEdit* name, const QString& path)
       QTest::keyClicks(name, path.right(1));
     }
   }
-  QTest::keyClick(name, Qt::Key_Return);
   return listed;
 }
 
@@ -64,8 +66,17 @@ bool typeAndPressEnter(QLineEdit* name, const QString& path)
 void TModalAnswerer::answer()
 {
   QWidget* modal = QApplication::activeModalWidget();
+  if (m_typed && !m_typed->isVisible())
+    m_typed = nullptr;
   if (m_answering || !modal || !modal->isVisible())
     return;
+  if (modal == m_typed) {
+    // Enter has been pressed; a dialog still open long after refused the name
+    // (its box answered), and would otherwise wait for ever.
+    if (m_typedFor.hasExpired(TypedAnswerBoundMs))
+      m_typed->reject();
+    return;
+  }
   m_answering = true;
   if (auto* box = qobject_cast<QMessageBox*>(modal))
     answerBox(box);
@@ -101,7 +112,12 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   case TFileAnswer::Accept: asDialog->accept(); break;
   case TFileAnswer::Force: asDialog->done(QDialog::Accepted); break;
   case TFileAnswer::Cancel: asDialog->reject(); break;
-  case TFileAnswer::Type: dialogs.last().completionListed = typeAndPressEnter(name, answer.path); break;
+  case TFileAnswer::Type:
+    dialogs.last().completionListed = typeAndWaitForTheList(name, answer.path);
+    m_typed = dialog;
+    m_typedFor.start();
+    QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    break;
   }
 }
 

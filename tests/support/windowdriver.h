@@ -3,9 +3,11 @@
 // triggers menu items, answers the modal message boxes and file dialogs, and
 // reads back what is shown.
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -73,6 +75,12 @@ private:
   QList<TFileAnswer> m_answers;
   QTimer m_timer;
   bool m_answering = false;
+  // A dialog answered by typing whose Enter is still to take effect. A timer
+  // does not fire while its own slot runs, so Enter is pressed once the slot
+  // has returned, which leaves the timer free to answer a box that the
+  // dialog's accept() opens; a dialog still open after a bound is cancelled.
+  QPointer<QFileDialog> m_typed;
+  QElapsedTimer m_typedFor;
 };
 
 // The modal dialogs one menu command showed.
