@@ -113,6 +113,15 @@ void applyChange(TModel& model, TPlanIndex& plan, const TCellChange& change)
   }
 }
 
+// Applies the change, updates the forest by it and checks the result against
+// a fresh forest of the new plan.
+void expectUpdatedForest(TModel& model, TPlanIndex& plan, TPlanForest& forest, const TCellChange& change)
+{
+  applyChange(model, plan, change);
+  updateForest(forest, model, plan, change);
+  expectForestOf(forest, model, plan);
+}
+
 // A loop move that empties one cell: the entering cell's tree path runs from
 // its row to its column. Any occupied cell may leave a plan with cycles: one
 // on that path, a tree cell off it (another cell must join the part cut off,
@@ -136,11 +145,8 @@ TEST(PlanForest, ExchangeKeepsASpanningForest)
         leaving = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
       while (model.Cells[leaving.Row][leaving.Col].Amount == 0);
     SCOPED_TRACE(testing::Message() << "plan " << n);
-    const TCellChange change{true, {entering}, 1, {leaving}, 1};
-    applyChange(model, plan, change);
     withCycles += forest.CycleRows != 0;
-    updateForest(forest, model, plan, change);
-    expectForestOf(forest, model, plan);
+    expectUpdatedForest(model, plan, forest, {true, {entering}, 1, {leaving}, 1});
     if (HasFatalFailure())
       return;
   }
@@ -208,10 +214,8 @@ TEST(PlanForest, LoopMovesKeepASpanningForest)
         treeCells += treeCell(forest, minus[e].Row, minus[e].Col);
       }
       severalCut += treeCells > 1;
-      applyChange(model, plan, change);
       SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
-      updateForest(forest, model, plan, change);
-      expectForestOf(forest, model, plan);
+      expectUpdatedForest(model, plan, forest, change);
       if (HasFatalFailure())
         return;
     }
@@ -258,10 +262,8 @@ TEST(PlanForest, UpdatesKeepASpanningForestOverChainsOfMoves)
         model.Cells[change.Emptied[e].Row][change.Emptied[e].Col].Amount = 0;
       }
       const int treesBefore = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
-      applyChange(model, plan, change);
       SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
-      updateForest(forest, model, plan, change);
-      expectForestOf(forest, model, plan);
+      expectUpdatedForest(model, plan, forest, change);
       if (HasFatalFailure())
         return;
       const int trees = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
