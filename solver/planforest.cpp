@@ -166,35 +166,20 @@ bool inPartOf(const TPlanForest& forest, int head, int node)
   // Level by level, all rows or all columns in turn: the nodes of the next
   // level are the unseen ends of the tree cells of this one, each hung from
   // the one node of this level it is joined to.
-  bool rows = isRowNode(node);
-  TIndexSet level = indexBit(rows ? node : node - MaxSize);
-  TIndexSet rowsSeen = rows ? level : indexBit(parent);
-  TIndexSet colsSeen = rows ? indexBit(parent - MaxSize) : level;
+  TNodeSet seen = nodeBit(node) | nodeBit(parent);
+  TNodeSet level = nodeBit(node);
   for (int depth = forest.Depth[node] + 1; level != 0; ++depth) {
-    shift = -shift;
-    TIndexSet next = 0;
-    if (rows) {
-      forEachIndex(level, [&](int r) { next |= plan.OccupiedInRow[r] & ~forest.OffTreeInRow[r]; });
-      next &= ~colsSeen;
-      colsSeen |= next;
-      forEachIndex(next, [&](int c) {
-        const int n = colNode(c);
-        forest.Parent[n] = rowNode(std::countr_zero(plan.OccupiedInCol[c] & ~forest.OffTreeInCol[c] & level));
-        forest.Depth[n] = depth;
-        forest.Potential[n] += shift;
-      });
-    } else {
-      forEachIndex(level, [&](int c) { next |= plan.OccupiedInCol[c] & ~forest.OffTreeInCol[c]; });
-      next &= ~rowsSeen;
-      rowsSeen |= next;
-      forEachIndex(next, [&](int r) {
-        forest.Parent[rowNode(r)] = colNode(std::countr_zero(plan.OccupiedInRow[r] & ~forest.OffTreeInRow[r] & level));
-        forest.Depth[rowNode(r)] = depth;
-        forest.Potential[rowNode(r)] += shift;
-      });
-    }
+    shift = -shift;  // the levels alternate between rows and columns
+    TNodeSet next = 0;
+    forEachIndex(level, [&](int up) { next |= treeNeighbours(forest, plan, up); });
+    next &= ~seen;
+    seen |= next;
+    forEachIndex(next, [&](int n) {
+      forest.Parent[n] = std::countr_zero(treeNeighbours(forest, plan, n) & level);
+      forest.Depth[n] = depth;
+      forest.Potential[n] += shift;
+    });
     level = next;
-    rows = !rows;
   }
 }
 
