@@ -212,6 +212,9 @@ public:
   }
   // The value of the lowest move so far, 0 where none is negative.
   int64_t value() const { return lowestKey >> 8; }  // floor, since the cell is in 0 .. CellCount - 1
+  // The value taken no lower than -2^30, so that a narrow value less it, as
+  // the signs of cells that cannot reach it read, stays within 32 bits.
+  int64_t narrowBound() const { return std::max(value(), -(int64_t{1} << 30)); }
 
   // What is offered: the cell, and how its loop is traced.
   static constexpr int cell(int i, int j) { return i << 4 | j; }
@@ -535,8 +538,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TIndexSet rectangleCols = 0;
   // Where the values fit 32 bits, a tree row offers only its lowest cell,
   // found by vector operations, and the rectangles and the rows near a single
-  // cycle are left out by the signs of their values less the choice so far,
-  // the choice taken no lower than -2^30 so that those stay in 32 bits.
+  // cycle are left out by the signs of their values less the choice so far.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
   const bool narrow = cost.narrow();
   if (narrow)
@@ -563,7 +565,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // can come to the choice so far where their signs tell.
   minima.update(cost, plan, model.ColCount, rectangleCols);
   TRectangleCells rectangleCells;
-  const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
+  const int64_t choice = keyed.narrowBound();
   for (int i = 1; i <= model.RowCount; ++i) {
     const int l = plan.OccupiedInRow[i] != 0 ? std::countr_zero(plan.OccupiedInRow[i]) : 0;
     if (narrow)
@@ -587,12 +589,9 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     forEachIndex(searchRows, [&](int i) {
       const int64_t u = forest.Potential[rowNode(i)];
       TIndexSet cells = hasLoop[i];
-      // The cells of a value up to spread above the choice so far, the
-      // choice taken no lower than -2^30 so that the signs stay in 32 bits.
-      if (narrow && (cells & (cells - 1)) != 0) {
-        const int64_t choice = std::max(keyed.value(), -(int64_t{1} << 30));
-        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + choice + 1));
-      }
+      // The cells of a value up to spread above the choice so far.
+      if (narrow && (cells & (cells - 1)) != 0)
+        cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + keyed.narrowBound() + 1));
       forEachIndex(cells, [&](int j) {
         const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
         if (value - spread > keyed.value())
