@@ -1,23 +1,25 @@
 // How a bounded pass finds its move quickly without changing which move it
 // finds. The plan's occupied cells are indexed as bit sets of rows and columns,
 // kept up to date move by move, and so are the spanning trees with their
-// potentials after every move whose pass was scanned. For a row
-// whose loops cannot reach a cycle of occupied cells, every loop is a path of
-// the spanning trees, so one set operation per row tells which cells have a
-// loop and potentials give their values; only the chosen loop is traced. Rows
-// near a cycle come after all other rows, and only the cells whose bound by
-// the potentials can still reach the move chosen so far are valued: where the
-// occupied cells hold a single cycle, by the tree paths around it, otherwise
-// by the depth-first loop search, once for the whole row. The rectangles of
-// the cells without loops read the lowest values of column pairs, kept from
-// pass to pass. Ties go to the first move in scan order either way: the
-// lowest move so far is one key of its value and cell, kept by conditional
-// moves, and where the values fit 32 bits their signs leave out, row by row,
-// the cells that cannot reach it before any is valued one by one.
+// potentials after every move whose pass was scanned. For a row whose loops
+// cannot reach a cycle of occupied cells, every loop is a path of the spanning
+// trees, so one set operation per row tells which cells have a loop and
+// potentials give their values, the lowest of all such rows found at once by
+// vector operations where the processor has AVX2; only the chosen loop is
+// traced. Rows near a cycle come after all other rows, and only the cells
+// whose bound by the potentials can still reach the move chosen so far are
+// valued: where the occupied cells hold a single cycle, by the tree paths
+// around it, otherwise by the depth-first loop search, once for the whole row.
+// The rectangles of the cells without loops read the lowest values of column
+// pairs, kept from pass to pass. Ties go to the first move in scan order
+// either way: the lowest move so far is one key of its value and cell, kept
+// by conditional moves, and where the values fit 32 bits their signs leave
+// out, row by row, the cells that cannot reach it before any is valued one by
+// one.
 #include "solver/optimise.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -85,15 +87,33 @@ public:
       }
     constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (8 * MaxSize);
     fitsNarrow = highest <= narrowest && lowest >= -narrowest;
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
+    narrowAvx2 = fitsNarrow && processorHasAvx2();
+#endif
   }
-  int64_t operator()(int i, int j) const { return at[i][j]; }
-  bool narrow() const { return fitsNarrow; }
-  const int32_t* narrowRow(int i) const { return narrowAt[i]; }
+  int64_t operator()(int i, int j) const
+  {
+    return at[i][j];
+  }
+  bool narrow() const
+  {
+    return fitsNarrow;
+  }
+  // Whether the values fit 32 bits and the processor has AVX2 for them.
+  bool narrowByAvx2() const
+  {
+    return narrowAvx2;
+  }
+  const int32_t* narrowRow(int i) const
+  {
+    return narrowAt[i];
+  }
 
 private:
   int64_t at[MaxSize + 1][16]{};
   alignas(16) int32_t narrowAt[MaxSize + 1][NarrowWidth]{};
   bool fitsNarrow = false;
+  bool narrowAvx2 = false;
 };
 
 // The columns j whose value costs[j] - u - v[j] is negative, in 32 bits that
@@ -117,51 +137,66 @@ inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
   return set;
 }
 
-// The lowest value costs[j] - u - v[j] of the columns cells, in 32 bits that
-// hold every value (TCosts::narrow), and the first column that has it;
-// INT32_MAX where cells is empty.
-struct TRowLowest {
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
+// The lowest value cost(i, j) - u[i] - v[j] of the cells of every row i, in
+// 32 bits that hold every value (TCosts::narrow), and the first cell in scan
+// order that has it, as TKeyedChoice::cell numbers it; INT32_MAX where there
+// are no cells. Compiled for AVX2 alone: only called where the processor has
+// it (processorHasAvx2). Each lane keeps the lowest value of its column and
+// the first row that has it, so that one reduction at the end serves all rows.
+// Row i's potential is rowPotentials[rowNode(i)].
+struct TCellLowest {
   int32_t Value;
-  int Col;
+  int Cell;
 };
-inline TRowLowest lowestCol(const int32_t* costs, const int32_t* v, int32_t u, TIndexSet cells)
+__attribute__((target("avx2"))) TCellLowest
+lowestCellAvx2(const TCosts& cost, const int32_t* v, const int64_t* rowPotentials, const TIndexSet* cells, int rows)
 {
-#if defined(__SSE2__) && !defined(TRANSPORT_PLAIN_REACH)
-  const __m128i potential = _mm_set1_epi32(u);
-  const __m128i none = _mm_set1_epi32(std::numeric_limits<int32_t>::max());
-  const __m128i laneBits = _mm_setr_epi32(1, 2, 4, 8);
-  const auto values = [&](int q) {
-    const __m128i cost = _mm_load_si128(reinterpret_cast<const __m128i*>(costs + 4 * q));
-    const __m128i col = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 4 * q));
-    const __m128i value = _mm_sub_epi32(_mm_sub_epi32(cost, col), potential);
-    const __m128i member =
-        _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int32_t>(cells >> 4 * q)), laneBits), laneBits);
-    return _mm_or_si128(_mm_and_si128(member, value), _mm_andnot_si128(member, none));
-  };
-  const auto lower = [](__m128i a, __m128i b) {
-    const __m128i greater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
-  };
-  const __m128i a = values(0);
-  const __m128i b = values(1);
-  const __m128i c = values(2);
-  __m128i lowest = lower(lower(a, b), c);
-  lowest = lower(lowest, _mm_shuffle_epi32(lowest, 0x4e));
-  lowest = lower(lowest, _mm_shuffle_epi32(lowest, 0xb1));
-  const auto at = [&](__m128i x) { return TIndexSet(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, lowest)))); };
-  const TIndexSet where = at(a) | at(b) << 4 | at(c) << 8;
-  return {_mm_cvtsi128_si32(lowest), std::countr_zero(where)};
-#else
-  TRowLowest lowest{std::numeric_limits<int32_t>::max(), 0};
-  forEachIndex(cells, [&](int j) {
-    const int32_t value = costs[j] - v[j] - u;
-    const bool lower = value < lowest.Value;
-    lowest.Value = lower ? value : lowest.Value;
-    lowest.Col = lower ? j : lowest.Col;
-  });
-  return lowest;
-#endif
+  static_assert(TCosts::NarrowWidth == 12);  // a row in 8 lanes and 4 lanes
+  const __m256i none8 = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
+  const __m128i none4 = _mm256_castsi256_si128(none8);
+  const __m256i laneBits8 = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m128i laneBits4 = _mm_setr_epi32(256, 512, 1024, 2048);
+  const __m256i v8 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(v));
+  const __m128i v4 = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 8));
+  __m256i lowest8 = none8;
+  __m128i lowest4 = none4;
+  __m256i row8 = _mm256_setzero_si256();
+  __m128i row4 = _mm_setzero_si128();
+  for (int i = 1; i <= rows; ++i) {
+    const int32_t* costs = cost.narrowRow(i);
+    const __m256i u = _mm256_set1_epi32(static_cast<int32_t>(rowPotentials[rowNode(i)]));
+    const __m256i member = _mm256_set1_epi32(static_cast<int32_t>(cells[i]));
+    const __m256i row = _mm256_set1_epi32(i);
+    __m256i value8 =
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(costs)), v8), u);
+    value8 = _mm256_blendv_epi8(none8, value8, _mm256_cmpeq_epi32(_mm256_and_si256(member, laneBits8), laneBits8));
+    row8 = _mm256_blendv_epi8(row8, row, _mm256_cmpgt_epi32(lowest8, value8));
+    lowest8 = _mm256_min_epi32(lowest8, value8);
+    __m128i value4 = _mm_sub_epi32(_mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(costs + 8)), v4),
+                                   _mm256_castsi256_si128(u));
+    value4 = _mm_blendv_epi8(none4, value4,
+                             _mm_cmpeq_epi32(_mm_and_si128(_mm256_castsi256_si128(member), laneBits4), laneBits4));
+    row4 = _mm_blendv_epi8(row4, _mm256_castsi256_si128(row), _mm_cmpgt_epi32(lowest4, value4));
+    lowest4 = _mm_min_epi32(lowest4, value4);
+  }
+  // The lowest value, then the least cell among the lanes that have it.
+  __m128i lowest =
+      _mm_min_epi32(_mm_min_epi32(_mm256_castsi256_si128(lowest8), _mm256_extracti128_si256(lowest8, 1)), lowest4);
+  lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0x4e));
+  lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0xb1));
+  const __m256i cells8 = _mm256_or_si256(_mm256_slli_epi32(row8, 4), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m128i cells4 = _mm_or_si128(_mm_slli_epi32(row4, 4), _mm_setr_epi32(8, 9, 10, 11));
+  const __m256i at8 = _mm256_cmpeq_epi32(lowest8, _mm256_broadcastd_epi32(lowest));
+  const __m128i at4 = _mm_cmpeq_epi32(lowest4, lowest);
+  const __m256i keys8 = _mm256_blendv_epi8(none8, cells8, at8);
+  __m128i keys = _mm_min_epi32(_mm_min_epi32(_mm256_castsi256_si128(keys8), _mm256_extracti128_si256(keys8, 1)),
+                               _mm_blendv_epi8(none4, cells4, at4));
+  keys = _mm_min_epi32(keys, _mm_shuffle_epi32(keys, 0x4e));
+  keys = _mm_min_epi32(keys, _mm_shuffle_epi32(keys, 0xb1));
+  return {_mm_cvtsi128_si32(lowest), _mm_cvtsi128_si32(keys)};
 }
+#endif
 
 void clearMarks(TModel& model)
 {
@@ -533,11 +568,11 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
   TKeyedChoice keyed;
   TIndexSet hasLoop[MaxSize + 1];
+  TIndexSet treeCells[MaxSize + 1];  // the cells with loops of the tree rows
   TIndexSet searchRows = 0;
   TIndexSet rectangleRow[MaxSize + 1];  // the empty cells without loops of each row
   TIndexSet rectangleCols = 0;
-  // Where the values fit 32 bits, a tree row offers only its lowest cell,
-  // found by vector operations, and the rectangles and the rows near a single
+  // Where the values fit 32 bits, the rectangles and the rows near a single
   // cycle are left out by the signs of their values less the choice so far.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
   const bool narrow = cost.narrow();
@@ -548,19 +583,22 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     // A loop is a walk of at most 7 edges from row i to column j, and the
     // shortest such walk is itself a loop.
     hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
-    if (treeRow(i)) {
-      if (narrow) {
-        const TRowLowest lowest =
-            lowestCol(cost.narrowRow(i), narrowV, static_cast<int32_t>(forest.Potential[rowNode(i)]), hasLoop[i]);
-        keyed.offer(lowest.Value, TKeyedChoice::cell(i, lowest.Col), TKeyedChoice::traced(TLoop::TreePath));
-      } else
-        considerTreeLoops(cost, forest, hasLoop[i], i, keyed);
-    } else
-      searchRows |= indexBit(i);
+    treeCells[i] = treeRow(i) ? hasLoop[i] : 0;
+    searchRows |= TIndexSet{!treeRow(i)} << i;
     // A row without occupied cells has no rectangles.
     rectangleRow[i] = plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0};
     rectangleCols |= rectangleRow[i];
   }
+  // The tree rows offer their lowest cell, found by vector operations where
+  // they can.
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
+  if (cost.narrowByAvx2()) {
+    const TCellLowest lowest = lowestCellAvx2(cost, narrowV, forest.Potential, treeCells, model.RowCount);
+    keyed.offer(lowest.Value, lowest.Cell, TKeyedChoice::traced(TLoop::TreePath));
+  } else
+#endif
+    for (int i = 1; i <= model.RowCount; ++i)
+      considerTreeLoops(cost, forest, treeCells[i], i, keyed);
   // Rectangles next, by the lowest value of each column pair, only those that
   // can come to the choice so far where their signs tell.
   minima.update(cost, plan, model.ColCount, rectangleCols);
