@@ -9,8 +9,9 @@
 // traced. Rows near a cycle come after all other rows, and only the cells
 // whose bound by the potentials can still reach the move chosen so far are
 // valued: where the occupied cells hold a single cycle, by the tree paths
-// around it, otherwise by the depth-first loop search, once for the whole row.
-// The rectangles of the cells without loops read the lowest values of column
+// around it (with AVX2, the cell of the lowest value by the potentials first),
+// otherwise by the depth-first loop search, once for the whole row. The
+// rectangles of the cells without loops read the lowest values of column
 // pairs, kept from pass to pass. Ties go to the first move in scan order
 // either way: the lowest move so far is one key of its value and cell, kept
 // by conditional moves, and where the values fit 32 bits their signs leave
@@ -624,6 +625,20 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     TSingleCycle cycle(model, forest);
     // Every row near the single cycle reaches its one row, and so its spread.
     const int64_t spread = forest.spreadOf(forest.CycleRows);
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
+    // The cell of the lowest value by the potentials comes first, found by
+    // vector operations, so that its lowest loop bounds the others.
+    if (cost.narrowByAvx2()) {
+      TIndexSet searchCells[MaxSize + 1];
+      for (int i = 1; i <= model.RowCount; ++i)
+        searchCells[i] = hasLoop[i] ^ treeCells[i];
+      const TCellLowest seed = lowestCellAvx2(cost, narrowV, forest.Potential, searchCells, model.RowCount);
+      if (seed.Value != std::numeric_limits<int32_t>::max()) {
+        const TSingleCycle::TBest best = cycle.lowestLoop(seed.Cell >> 4, seed.Cell & 15, seed.Value, keyed.value());
+        keyed.offer(best.Value, seed.Cell, TKeyedChoice::traced(traceOf(best.Way)));
+      }
+    }
+#endif
     forEachIndex(searchRows, [&](int i) {
       const int64_t u = forest.Potential[rowNode(i)];
       TIndexSet cells = hasLoop[i];
