@@ -573,6 +573,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TIndexSet searchRows = 0;
   TIndexSet rectangleRow[MaxSize + 1];  // the empty cells without loops of each row
   TIndexSet rectangleCols = 0;
+  TIndexSet rectangleRows = 0;  // the rows that have such cells
   // Where the values fit 32 bits, the rectangles and the rows near a single
   // cycle are left out by the signs of their values less the choice so far.
   alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
@@ -589,6 +590,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
     // A row without occupied cells has no rectangles.
     rectangleRow[i] = plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0};
     rectangleCols |= rectangleRow[i];
+    rectangleRows |= TIndexSet{rectangleRow[i] != 0} << i;
   }
   // The tree rows offer their lowest cell, found by vector operations where
   // they can.
@@ -605,13 +607,13 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   minima.update(cost, plan, model.ColCount, rectangleCols);
   TRectangleCells rectangleCells;
   const int64_t choice = keyed.narrowBound();
-  for (int i = 1; i <= model.RowCount; ++i) {
-    const int l = plan.OccupiedInRow[i] != 0 ? std::countr_zero(plan.OccupiedInRow[i]) : 0;
+  forEachIndex(rectangleRows, [&](int i) {
+    const int l = std::countr_zero(plan.OccupiedInRow[i]);
     if (narrow)
       rectangleRow[i] &=
           negativeCols(cost.narrowRow(i), minima.negatedNarrowOf(l), static_cast<int32_t>(cost(i, l) + choice + 1));
     rectangleCells.add(i, rectangleRow[i]);
-  }
+  });
   considerRectangles(cost, plan, rectangleCells, minima, keyed);
   // The rows near a cycle come last, when the choice so far bounds them: a
   // loop's value is its cell's value by the potentials plus, for every cell
