@@ -29,11 +29,14 @@ TRANSPORT_AVX2 __m256i toLanes256(const TIndexSet (&sets)[MaxSize + 1])
   return _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8);
 }
 
+// Rows 0 to 7, then rows 3 to 10 over them: a masked store would keep the
+// loads that follow from reading the stored sets before they reach memory.
 TRANSPORT_AVX2 void fromLanes256(__m256i lanes, TIndexSet (&sets)[MaxSize + 1])
 {
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sets), _mm256_cvtepu16_epi32(_mm256_castsi256_si128(lanes)));
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(sets + 8), lastThree(),
-                         _mm256_cvtepu16_epi32(_mm256_extracti128_si256(lanes, 1)));
+  const __m128i low = _mm256_castsi256_si128(lanes);
+  const __m128i rows3To10 = _mm_alignr_epi8(_mm256_extracti128_si256(lanes, 1), low, 6);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sets), _mm256_cvtepu16_epi32(low));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(sets + 3), _mm256_cvtepu16_epi32(rows3To10));
 }
 
 // Union of adjacent[k] over every k in from[i], for all rows i at once.
