@@ -63,6 +63,17 @@ struct TLoop {
   }
 };
 
+// Whether the scan's vector searches can use AVX2: the processor has it, and
+// the build does not take the plain path.
+bool scanHasAvx2()
+{
+#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
+  return processorHasAvx2();
+#else
+  return false;
+#endif
+}
+
 // The costs of the problem area, widened once per call; rows padded to 16
 // entries so that a cost is found by shifts alone. Where every cell's value by
 // the potentials fits 32 bits, the costs are kept in 32 bits too, so that the
@@ -88,27 +99,13 @@ public:
       }
     constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (8 * MaxSize);
     fitsNarrow = highest <= narrowest && lowest >= -narrowest;
-#if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
-    narrowAvx2 = fitsNarrow && processorHasAvx2();
-#endif
+    narrowAvx2 = fitsNarrow && scanHasAvx2();
   }
-  int64_t operator()(int i, int j) const
-  {
-    return at[i][j];
-  }
-  bool narrow() const
-  {
-    return fitsNarrow;
-  }
+  int64_t operator()(int i, int j) const { return at[i][j]; }
+  bool narrow() const { return fitsNarrow; }
   // Whether the values fit 32 bits and the processor has AVX2 for them.
-  bool narrowByAvx2() const
-  {
-    return narrowAvx2;
-  }
-  const int32_t* narrowRow(int i) const
-  {
-    return narrowAt[i];
-  }
+  bool narrowByAvx2() const { return narrowAvx2; }
+  const int32_t* narrowRow(int i) const { return narrowAt[i]; }
 
 private:
   int64_t at[MaxSize + 1][16]{};
