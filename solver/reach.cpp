@@ -15,7 +15,7 @@ static_assert(MaxSize == 10);
 // and only where the processor has it.
 #define TRANSPORT_AVX2 __attribute__((target("avx2")))
 
-// Sets 8 to 10 of an array of sets: the masked load and store touch nothing past its end.
+// Sets 8 to 10 of an array of sets: the masked load touches nothing past its end.
 TRANSPORT_AVX2 __m256i lastThree()
 {
   return _mm256_setr_epi32(-1, -1, -1, 0, 0, 0, 0, 0);
@@ -29,8 +29,8 @@ TRANSPORT_AVX2 __m256i toLanes256(const TIndexSet (&sets)[MaxSize + 1])
   return _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8);
 }
 
-// Rows 0 to 7, then rows 3 to 10 over them: a masked store would keep the
-// loads that follow from reading the stored sets before they reach memory.
+// Rows 0 to 7, then rows 3 to 10 over them, by plain stores: the loads that
+// follow could not read the sets of a masked store before it reaches the cache.
 TRANSPORT_AVX2 void fromLanes256(__m256i lanes, TIndexSet (&sets)[MaxSize + 1])
 {
   const __m128i low = _mm256_castsi256_si128(lanes);
