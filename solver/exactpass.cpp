@@ -165,12 +165,8 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
 TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
     : Rows(model.RowCount), Cols(model.ColCount)
 {
-  int64_t capacity = 0;
-  int64_t demand = 0;
-  for (int i = 1; i <= Rows; ++i)
-    capacity += model.Capacity[i];
-  for (int j = 1; j <= Cols; ++j)
-    demand += model.Demand[j];
+  const int64_t capacity = TotalCapacity(model);
+  const int64_t demand = TotalDemand(model);
   NodeCount = colNode(Cols) + 1;
   HasSlack = capacity != demand;
   Cheapest = !HasSlack && provedCheapest(model, forest);
