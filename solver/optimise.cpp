@@ -147,6 +147,13 @@ struct TCellLowest {
   int32_t Value;
   int Cell;
 };
+// The least of twelve lanes, eight and four, in every lane of the result.
+__attribute__((target("avx2"))) inline __m128i leastOf(__m256i eight, __m128i four)
+{
+  __m128i least = _mm_min_epi32(_mm_min_epi32(_mm256_castsi256_si128(eight), _mm256_extracti128_si256(eight, 1)), four);
+  least = _mm_min_epi32(least, _mm_shuffle_epi32(least, 0x4e));
+  return _mm_min_epi32(least, _mm_shuffle_epi32(least, 0xb1));
+}
 __attribute__((target("avx2"))) TCellLowest
 lowestCellAvx2(const TCosts& cost, const int32_t* v, const int64_t* rowPotentials, const TIndexSet* cells, int rows)
 {
@@ -179,19 +186,12 @@ lowestCellAvx2(const TCosts& cost, const int32_t* v, const int64_t* rowPotential
     lowest4 = _mm_min_epi32(lowest4, value4);
   }
   // The lowest value, then the least cell among the lanes that have it.
-  __m128i lowest =
-      _mm_min_epi32(_mm_min_epi32(_mm256_castsi256_si128(lowest8), _mm256_extracti128_si256(lowest8, 1)), lowest4);
-  lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0x4e));
-  lowest = _mm_min_epi32(lowest, _mm_shuffle_epi32(lowest, 0xb1));
+  const __m128i lowest = leastOf(lowest8, lowest4);
   const __m256i cells8 = _mm256_or_si256(_mm256_slli_epi32(row8, 4), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   const __m128i cells4 = _mm_or_si128(_mm_slli_epi32(row4, 4), _mm_setr_epi32(8, 9, 10, 11));
   const __m256i at8 = _mm256_cmpeq_epi32(lowest8, _mm256_broadcastd_epi32(lowest));
   const __m128i at4 = _mm_cmpeq_epi32(lowest4, lowest);
-  const __m256i keys8 = _mm256_blendv_epi8(none8, cells8, at8);
-  __m128i keys = _mm_min_epi32(_mm_min_epi32(_mm256_castsi256_si128(keys8), _mm256_extracti128_si256(keys8, 1)),
-                               _mm_blendv_epi8(none4, cells4, at4));
-  keys = _mm_min_epi32(keys, _mm_shuffle_epi32(keys, 0x4e));
-  keys = _mm_min_epi32(keys, _mm_shuffle_epi32(keys, 0xb1));
+  const __m128i keys = leastOf(_mm256_blendv_epi8(none8, cells8, at8), _mm_blendv_epi8(none4, cells4, at4));
   return {_mm_cvtsi128_si32(lowest), _mm_cvtsi128_si32(keys)};
 }
 #endif
