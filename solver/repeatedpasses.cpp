@@ -83,7 +83,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     // The amounts may repeat only after several rounds of the occupied cells
     // (two cells that take turns at deciding the amount shifted, for one).
     const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
-    TDrift drift{};
+    TDrift drift;
     for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest) {
       addDrift(pass - period, pass - period + shortest, drift);
       if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
@@ -150,8 +150,14 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 {
   for (int64_t k = from; k < to; ++k) {
     const TPass& move = History[k % HistorySize];
-    for (int t = 0; t < move.CornerCount; ++t)
-      drift[move.Corners[t].Row][move.Corners[t].Col] += t % 2 == 0 ? move.Theta : -move.Theta;
+    for (int t = 0; t < move.CornerCount; ++t) {
+      const auto [i, j] = move.Corners[t];
+      if ((drift.Touched[i] & indexBit(j)) == 0) {
+        drift.Touched[i] |= indexBit(j);
+        drift.At[i][j] = 0;
+      }
+      drift.At[i][j] += t % 2 == 0 ? move.Theta : -move.Theta;
+    }
   }
 }
 
@@ -175,7 +181,7 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
         continue;
       touched[i] |= indexBit(j);
       amount[i][j] = model.Cells[i][j].Amount;
-      if (drift[i][j] != 0)
+      if (drift.At[i][j] != 0)
         drifting[driftCount++] = {i, j};
     }
   }
@@ -192,12 +198,12 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
       const auto [i, j] = move.Corners[t];
       const int64_t a = amount[i][j];
       if (t % 2 == 1) {
-        if (a == move.Theta && drift[i][j] != 0)
+        if (a == move.Theta && drift.At[i][j] != 0)
           return 0;
         if (a > move.Theta)
-          keepAtLeast(bound, a, drift[i][j], move.Theta + 1);
+          keepAtLeast(bound, a, drift.At[i][j], move.Theta + 1);
       } else {
-        keepAtLeast(bound, Most - a, -drift[i][j], move.Theta);
+        keepAtLeast(bound, Most - a, -drift.At[i][j], move.Theta);
       }
     }
     // Every drifting cell stays occupied, and within the 32-bit range.
@@ -206,8 +212,8 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
       const int64_t a = amount[i][j];
       if (a <= 0)
         return 0;
-      keepAtLeast(bound, a, drift[i][j], 1);
-      keepAtLeast(bound, Most - a, -drift[i][j], 0);
+      keepAtLeast(bound, a, drift.At[i][j], 1);
+      keepAtLeast(bound, Most - a, -drift.At[i][j], 0);
     }
   }
   return bound;
@@ -221,7 +227,7 @@ void TRepeatedPasses::applyPeriods(TModel& model, int64_t pass, int period, int6
     for (int t = 0; t < move.CornerCount; ++t) {
       const auto [i, j] = move.Corners[t];
       if (!(done[i] & indexBit(j)))
-        model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift[i][j]);
+        model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.At[i][j]);
       done[i] |= indexBit(j);
     }
   }

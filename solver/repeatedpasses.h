@@ -70,7 +70,13 @@ private:
   // bucket: that of the plan's occupied cells in LastSeen.
   int periodBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t pass) const;
-  using TDrift = int64_t[MaxSize + 1][MaxSize + 1];
+  // What a period's moves shifted into each cell they touched, in sum. Only
+  // the touched cells hold a value, so that a new drift needs no clearing of
+  // the whole table; only those cells are read.
+  struct TDrift {
+    TIndexSet Touched[MaxSize + 1]{};
+    int64_t At[MaxSize + 1][MaxSize + 1];
+  };
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
   int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int64_t periods,
