@@ -1,6 +1,7 @@
 #include "solver/repeatedpasses.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -61,9 +62,23 @@ void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
 
 int OccupiedBucket(const TPlanIndex& plan, int rowCount)
 {
+  // The rows as the digits of one number in base K (mod 2^64): the sum of each
+  // row times its own power of K is the number that multiplying row by row
+  // would give, without a chain of ten multiplications, each waiting for the
+  // last.
+  constexpr uint64_t K = 0x9E3779B97F4A7C15u;
+  static constexpr auto Powers = [] {
+    std::array<uint64_t, MaxSize> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
+      p = power;
+      power *= K;
+    }
+    return powers;
+  }();
   uint64_t hash = 0;
   for (int i = 1; i <= rowCount; ++i)
-    hash = hash * 0x9E3779B97F4A7C15u + plan.OccupiedInRow[i];
+    hash += plan.OccupiedInRow[i] * Powers[rowCount - i];
   return static_cast<int>(mix(hash) % BucketCount);
 }
 
