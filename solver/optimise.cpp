@@ -776,12 +776,13 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   bool forestStale = false;
   TRepeatedPasses repeats(model);
   TKnownMoves knownMoves(model);
+  TOccupiedHash occupiedHash(model);
   TCellChange change;  // the cells each move made occupied or empty
   TRectangleMinima minima;
   for (;;) {
     ++IterationCount;
     const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
-    const int bucket = recorded ? OccupiedBucket(plan, model.RowCount) : 0;
+    const int bucket = recorded ? occupiedHash.bucket(plan) : 0;
     // A run leaves the occupied cells as it found them, and so the index and
     // the forest.
     if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report); run.Repetitions > 0) {
@@ -808,6 +809,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     if (theta == 0)
       break;
     minima.moved(change);
+    occupiedHash.moved(change);
     if (scanned)
       updateForest(forest, model, plan, change);
     else

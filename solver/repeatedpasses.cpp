@@ -45,6 +45,20 @@ uint64_t mix(uint64_t x)
   return x ^ (x >> 31);
 }
 
+// The hash reads the rows as the digits of one number in base K (mod 2^64),
+// the sum of each row times its own power of K: a cell that becomes occupied
+// or empty adds or takes away its column's bit times the power of its row.
+constexpr uint64_t K = 0x9E3779B97F4A7C15u;
+constexpr auto Powers = [] {
+  std::array<uint64_t, MaxSize> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= K;
+  }
+  return powers;
+}();
+
 bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 {
   return std::equal(a + 1, a + rowCount + 1, b + 1);
@@ -60,26 +74,24 @@ void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
 
 }  // namespace
 
-int OccupiedBucket(const TPlanIndex& plan, int rowCount)
+int TOccupiedHash::bucket(const TPlanIndex& plan)
 {
-  // The rows as the digits of one number in base K (mod 2^64): the sum of each
-  // row times its own power of K is the number that multiplying row by row
-  // would give, without a chain of ten multiplications, each waiting for the
-  // last.
-  constexpr uint64_t K = 0x9E3779B97F4A7C15u;
-  static constexpr auto Powers = [] {
-    std::array<uint64_t, MaxSize> powers{};
-    uint64_t power = 1;
-    for (uint64_t& p : powers) {
-      p = power;
-      power *= K;
-    }
-    return powers;
-  }();
-  uint64_t hash = 0;
-  for (int i = 1; i <= rowCount; ++i)
-    hash += plan.OccupiedInRow[i] * Powers[rowCount - i];
-  return static_cast<int>(mix(hash) % BucketCount);
+  if (!Known) {
+    for (int i = 1; i <= RowCount; ++i)
+      Hash += plan.OccupiedInRow[i] * Powers[RowCount - i];
+    Known = true;
+  }
+  return static_cast<int>(mix(Hash) % BucketCount);
+}
+
+void TOccupiedHash::moved(const TCellChange& change)
+{
+  if (!Known)
+    return;
+  for (int e = 0; e < change.EnteredCount; ++e)
+    Hash += uint64_t{indexBit(change.Entered[e].Col)} * Powers[RowCount - change.Entered[e].Row];
+  for (int e = 0; e < change.EmptiedCount; ++e)
+    Hash -= uint64_t{indexBit(change.Emptied[e].Col)} * Powers[RowCount - change.Emptied[e].Row];
 }
 
 TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}

@@ -18,6 +18,7 @@
 
 #include "solver/model.h"
 #include "solver/optimise.h"
+#include "solver/planforest.h"
 #include "solver/planindex.h"
 
 // The move a bounded pass applied, corners in loop order (plus and minus
@@ -30,8 +31,21 @@ struct TPassMove {
 };
 
 // The bucket of a plan's occupied cells in the tables below, from a hash of
-// them; computed once a pass and handed to both.
-int OccupiedBucket(const TPlanIndex& plan, int rowCount);
+// them; taken once a pass and handed to both. The hash is worked out in full
+// the first time and then kept up to date move by move.
+class TOccupiedHash {
+public:
+  explicit TOccupiedHash(const TModel& model) : RowCount(model.RowCount) {}
+
+  int bucket(const TPlanIndex& plan);
+  // Follows a move, by the cells it made occupied and those it emptied.
+  void moved(const TCellChange& change);
+
+private:
+  int RowCount;
+  bool Known = false;
+  uint64_t Hash = 0;
+};
 
 class TRepeatedPasses {
 public:
