@@ -134,7 +134,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   run.LastPass = pass + periods * period - 1;
   if (wantMoves)
     run.Moves = periodMoves(model, pass, period);
-  applyPeriods(model, pass, period, periods, drift);
+  applyPeriods(model, periods, drift);
   if (wantMoves)
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
@@ -199,19 +199,12 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
   TCellIndex drifting[MaxSize * MaxSize];
   int driftCount = 0;
   int64_t amount[MaxSize + 1][MaxSize + 1];
-  TIndexSet touched[MaxSize + 1]{};
-  for (int64_t k = pass - period; k < pass; ++k) {
-    const TPass& move = History[k % HistorySize];
-    for (int t = 0; t < move.CornerCount; ++t) {
-      const auto [i, j] = move.Corners[t];
-      if (touched[i] & indexBit(j))
-        continue;
-      touched[i] |= indexBit(j);
+  for (int i = 1; i <= RowCount; ++i)
+    forEachIndex(drift.Touched[i], [&](int j) {
       amount[i][j] = model.Cells[i][j].Amount;
       if (drift.At[i][j] != 0)
         drifting[driftCount++] = {i, j};
-    }
-  }
+    });
   int64_t bound = Unbounded;
   // The passes of the period from the last back to the first, each with the
   // amounts before it: the plan now less the moves from it on.
@@ -246,18 +239,12 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int per
   return bound;
 }
 
-void TRepeatedPasses::applyPeriods(TModel& model, int64_t pass, int period, int64_t periods, const TDrift& drift) const
+void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
 {
-  TIndexSet done[MaxSize + 1]{};
-  for (int64_t k = pass - period; k < pass; ++k) {
-    const TPass& move = History[k % HistorySize];
-    for (int t = 0; t < move.CornerCount; ++t) {
-      const auto [i, j] = move.Corners[t];
-      if (!(done[i] & indexBit(j)))
-        model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.At[i][j]);
-      done[i] |= indexBit(j);
-    }
-  }
+  for (int i = 1; i <= RowCount; ++i)
+    forEachIndex(drift.Touched[i], [&](int j) {
+      model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.At[i][j]);
+    });
 }
 
 // The moves of the first period of a run that starts at pass, with the cost

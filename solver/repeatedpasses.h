@@ -95,9 +95,9 @@ private:
   int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int64_t periods,
                            const TDrift& drift, bool wantMoves);
-  // Moves every cell that the period before pass touches by periods times
-  // its drift.
-  void applyPeriods(TModel& model, int64_t pass, int period, int64_t periods, const TDrift& drift) const;
+  // Moves every cell that the drift's period touches by periods times its
+  // drift.
+  void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
   void record(const TPlanIndex& plan, int bucket, int64_t pass);
 
