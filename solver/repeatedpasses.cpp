@@ -104,9 +104,14 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   if (pass < FirstRecordedPass)
     return {};
   const int shortest = periodBefore(plan, bucket, pass);
+  // After a try that failed, the next waits TryRounds rounds of the shortest
+  // period it meets, counted from the failed one. A try walks the history for
+  // up to MostRounds multiples of that period, so the passes waited pay for
+  // it, and where a shorter period follows (a run's period again, after the
+  // tail that ended the run) it is tried as soon as it has repeated.
   if (shortest == 0)
-    TryGap = 1;  // new occupied cells: whatever repeats next is tried at once
-  else if (pass >= NextTry) {
+    TryGap = 1;  // new occupied cells: the next try that fails waits one round
+  else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
     // The amounts may repeat only after several rounds of the occupied cells
     // (two cells that take turns at deciding the amount shifted, for one).
     const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
@@ -118,7 +123,8 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     }
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
-    NextTry = pass + int64_t{shortest} * TryGap;
+    LastTry = pass;
+    TryRounds = TryGap;
     TryGap = std::min(2 * TryGap, MostTryGap);
   }
   record(plan, bucket, pass);

@@ -104,8 +104,9 @@ private:
   int RowCount;
   int64_t FirstPass = 0;             // the first pass the history holds; 0 while it holds none
   int64_t LastPass = 0;              // the last one
-  int64_t NextTry = 0;               // the first pass at which a fast-forward is tried again
-  int TryGap = 1;                    // the rounds until the next try after a failed one
+  int64_t LastTry = 0;               // the pass of the last try at a fast-forward that failed
+  int TryRounds = 0;                 // the rounds of the shortest period from it to the next try
+  int TryGap = 1;                    // the rounds that the next failed try waits
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
   std::vector<TBucket> LastSeen;     // by hash of the occupied cells: the last passes with them
 };
