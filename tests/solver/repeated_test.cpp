@@ -1,7 +1,8 @@
 // Fast-forwarded runs of repeated passes against the literal passes one by
 // one: the same moves, pass by pass, on problems whose runs have periods of 2
 // and longer, periods of several rounds of the occupied cells, ties among the
-// minus corners, and unbalanced totals.
+// minus corners, and unbalanced totals. And how few passes the runs leave to
+// run one by one where a tail keeps cutting a run short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +157,54 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
   EXPECT_TRUE(roundsInPeriod);
   EXPECT_TRUE(tieInRun);
   EXPECT_TRUE(unbalancedRun);
+}
+
+// A problem whose runs of a two-pass period are each cut short by a tail of
+// four passes, 11,103 runs in all; found by transport-manypass-search.
+constexpr const char* NestedRuns =
+    "10 10 "
+    "-361 292 -483 967 -832 804 -1020 162 -537 -531 "
+    "519 161 -493 -535 -316 776 -601 -540 -924 -5 "
+    "-469 668 -285 -779 872 199 703 -173 644 370 "
+    "931 1013 -474 719 633 -971 -846 -460 -771 823 "
+    "38 -96 676 -305 182 -928 -490 -88 -192 -120 "
+    "756 -2 -729 364 -489 -216 -119 -180 124 664 "
+    "-328 824 118 -413 -74 -283 840 -152 -532 632 "
+    "-851 -683 -619 -85 -701 519 696 456 -410 891 "
+    "187 115 19 211 -823 -731 -458 -597 -71 -601 "
+    "391 619 795 383 438 157 851 947 680 412 "
+    "3978 282255763 448466572 162138484 183190958 289342682 216821411 178574082 31167610 355522107 "
+    "167557560 291902184 368918598 297313358 292884733 185506417 125049044 299 89014109 329337345";
+
+// Passes applied one by one between fast-forwarded runs.
+class TGaps : public TPassObserver {
+public:
+  void MoveApplied(const TMove&) override { ++sinceRun; }
+  void RepeatedRun(const TRepeatedRun&) override
+  {
+    if (++Runs > 2)
+      Longest = std::max(Longest, sinceRun);
+    sinceRun = 0;
+  }
+  int64_t Runs = 0;
+  int64_t Longest = 0;  // the most between two runs, from the second run on
+
+private:
+  int64_t sinceRun = 0;
+};
+
+// A try at a fast-forward that fails on the tail's repetition does not hold
+// back the try at the run's period: that period is replayed as soon as it
+// has come once more, so only the four passes of the tail and the two of
+// the period run one by one between runs.
+TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(NestedRuns));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), 532947);
+  EXPECT_EQ(gaps.Runs, 11103);
+  EXPECT_EQ(gaps.Longest, 6);
 }
 
 std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)
