@@ -110,7 +110,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   // it, and where a shorter period follows (a run's period again, after the
   // tail that ended the run) it is tried as soon as it has repeated.
   if (shortest == 0)
-    TryGap = 1;  // new occupied cells: the next try that fails waits one round
+    TryGap = 1;  // new occupied cells: after the next try that fails, wait one round
   else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
     // The amounts may repeat only after several rounds of the occupied cells
     // (two cells that take turns at deciding the amount shifted, for one).

@@ -106,7 +106,7 @@ private:
   int64_t LastPass = 0;              // the last one
   int64_t LastTry = 0;               // the pass of the last try at a fast-forward that failed
   int TryRounds = 0;                 // the rounds of the shortest period from it to the next try
-  int TryGap = 1;                    // the rounds that the next failed try waits
+  int TryGap = 1;                    // the rounds to wait after the next try that fails
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
   std::vector<TBucket> LastSeen;     // by hash of the occupied cells: the last passes with them
 };
