@@ -65,13 +65,13 @@ public:
   ~TRepeatedPasses();
 
   // Called before bounded pass `pass` is scanned, with plan indexing the
-  // model and bucket its OccupiedBucket. When the passes from here on repeat
-  // a period recorded just before, applies as many whole periods as repeat
-  // exactly to the model's amounts and returns the run: the caller goes on
-  // with pass run.LastPass + 1, and its index and forest stay as they are,
-  // since a run leaves the occupied cells as it found them. Otherwise records
-  // the occupied cells before the pass and returns a run with Repetitions 0.
-  // Fills run.Moves only when wantMoves.
+  // model and bucket its TOccupiedHash bucket. When the passes from here on
+  // repeat a period recorded just before, applies as many whole periods as
+  // repeat exactly to the model's amounts and returns the run: the caller
+  // goes on with pass run.LastPass + 1, and its index and forest stay as they
+  // are, since a run leaves the occupied cells as it found them. Otherwise
+  // records the occupied cells before the pass and returns a run with
+  // Repetitions 0. Fills run.Moves only when wantMoves.
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, bool wantMoves);
 
   // Records the move that the pass begun by the last beforePass applied.
@@ -120,7 +120,7 @@ public:
   explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
 
   // The move chosen on a plan with the occupied cells of plan, or nullptr;
-  // bucket is OccupiedBucket of plan.
+  // bucket is the TOccupiedHash bucket of plan.
   const TPassMove* find(const TPlanIndex& plan, int bucket) const;
   // Returns the move as it is kept.
   const TPassMove* remember(const TPlanIndex& plan, int bucket, const TPassMove& move);
