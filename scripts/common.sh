@@ -35,6 +35,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang cla
                xvfb openbox x11-utils xdotool
                scdoc man-db appstream desktop-file-utils shared-mime-info)
 
+# The cross compiler for arm64 and qemu's user-mode emulation that runs what
+# it builds, for the solver's tests on arm64 from an amd64 machine.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user)
+
 # Configures and builds one preset of CMakePresets.json.
 build_preset() {
   cmake --preset "$1" >/dev/null
