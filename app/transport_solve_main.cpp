@@ -149,8 +149,11 @@ std::string jsonPlan(const TModel& model)
   std::string text = "[";
   for (int i = 1; i <= model.RowCount; ++i) {
     text += i > 1 ? ",[" : "[";
-    for (int j = 1; j <= model.ColCount; ++j)
-      text += (j > 1 ? "," : "") + IntToStr(model.Cells[i][j].Amount);
+    for (int j = 1; j <= model.ColCount; ++j) {
+      if (j > 1)
+        text += ',';
+      text += IntToStr(model.Cells[i][j].Amount);
+    }
     text += "]";
   }
   return text + "]";
@@ -179,11 +182,9 @@ std::string kindText(const TMove& move)
 // names the surplus of its source or the shortage of its destination.
 std::string cornerText(const TCorner& corner)
 {
-  if (corner.Col == 0)
-    return "(" + IntToStr(corner.Row) + ",visak)";
-  if (corner.Row == 0)
-    return "(manjak," + IntToStr(corner.Col) + ")";
-  return "(" + IntToStr(corner.Row) + "," + IntToStr(corner.Col) + ")";
+  const std::string row = corner.Row == 0 ? "manjak" : IntToStr(corner.Row);
+  const std::string col = corner.Col == 0 ? "visak" : IntToStr(corner.Col);
+  return '(' + row + ',' + col + ')';
 }
 
 // Walks through the optimisation as it happens: every applied move, the pass

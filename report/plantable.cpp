@@ -264,9 +264,7 @@ std::string PlanTable(const TModel& model, const TTableContent& content)
 
 std::string CornerText(const TCorner& corner)
 {
-  if (corner.Col == 0)
-    return "(" + IntToStr(corner.Row) + ", višak)";
-  if (corner.Row == 0)
-    return "(manjak, " + IntToStr(corner.Col) + ")";
-  return "(" + IntToStr(corner.Row) + ", " + IntToStr(corner.Col) + ")";
+  const std::string row = corner.Row == 0 ? "manjak" : IntToStr(corner.Row);
+  const std::string col = corner.Col == 0 ? "višak" : IntToStr(corner.Col);
+  return '(' + row + ", " + col + ')';
 }
