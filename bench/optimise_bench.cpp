@@ -1,6 +1,6 @@
 // Time per corpus of the whole solution (northwest plan and OptimisePlan)
 // against LEMON's network simplex with its graph build, corpus by corpus, the
-// two side by side in one run. A corpus is one row of the table corpora(): a
+// two side by side in one run, and the median time per problem of each. A corpus is one row of the table corpora(): a
 // name and the function that makes its problems.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -263,9 +265,43 @@ void BM_LemonNetworkSimplex(benchmark::State& state, const TCorpus& corpus)
   state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
+// Each problem timed on its own, ours (the same work as BM_OptimisePlan) and
+// then LEMON's (as BM_LemonNetworkSimplex), keeping each problem's least time
+// over the iterations. The counters give the median time per problem of
+// either solver and the ratio of those medians: unlike the times per corpus,
+// they are not swayed by the few problems that take the longest.
+void BM_MedianPerProblem(benchmark::State& state, const TCorpus& corpus)
+{
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ours(corpus.size(), std::numeric_limits<double>::infinity());
+  std::vector<double> lemon = ours;
+  const auto keepLeast = [](double& least, Clock::time_point from, Clock::time_point to) {
+    least = std::min(least, std::chrono::duration<double, std::nano>(to - from).count());
+  };
+  for (auto _ : state)
+    for (std::size_t n = 0; n < corpus.size(); ++n) {
+      const Clock::time_point start = Clock::now();
+      TModel model = corpus[n];
+      NorthwestCornerPlan(model);
+      benchmark::DoNotOptimize(OptimisePlan(model));
+      benchmark::DoNotOptimize(model);
+      const Clock::time_point between = Clock::now();
+      benchmark::DoNotOptimize(solveWithLemon(corpus[n]));
+      keepLeast(ours[n], start, between);
+      keepLeast(lemon[n], between, Clock::now());
+    }
+  const auto median = [](std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  };
+  state.counters["ours_ns"] = median(ours);
+  state.counters["lemon_ns"] = median(lemon);
+  state.counters["ratio"] = median(ours) / median(lemon);
+}
+
 // Both solvers on every corpus, each corpus's pair next to each other, and
-// the observed solver on the first corpus; each benchmark keeps its own copy
-// of the corpus.
+// the observed solver on the first corpus; then the times per problem of
+// every corpus. Each benchmark keeps its own copy of the corpus.
 const bool registered = [] {
   for (const TCorpusKind& kind : corpora()) {
     const TCorpus corpus = kind.Make();
@@ -279,6 +315,10 @@ const bool registered = [] {
                                  corpus)
         ->Unit(benchmark::kMillisecond);
   }
+  for (const TCorpusKind& kind : corpora())
+    benchmark::RegisterBenchmark((std::string("BM_MedianPerProblem/") + kind.Name).c_str(), BM_MedianPerProblem,
+                                 kind.Make())
+        ->Unit(benchmark::kMillisecond);
   return true;
 }();
 
