@@ -1,7 +1,8 @@
 // Time per corpus of the whole solution (northwest plan and OptimisePlan)
 // against LEMON's network simplex with its graph build, corpus by corpus, the
-// two side by side in one run, and the median time per problem of each. A corpus is one row of the table corpora(): a
-// name and the function that makes its problems.
+// two side by side in one run, and the median time per problem of each. A
+// corpus is one row of the table corpora(): a name and the function that
+// makes its problems.
 #include <benchmark/benchmark.h>
 
 #include <lemon/network_simplex.h>
@@ -299,9 +300,9 @@ void BM_MedianPerProblem(benchmark::State& state, const TCorpus& corpus)
   state.counters["ratio"] = median(ours) / median(lemon);
 }
 
-// Both solvers on every corpus, each corpus's pair next to each other, and
-// the observed solver on the first corpus; then the times per problem of
-// every corpus. Each benchmark keeps its own copy of the corpus.
+// Both solvers on every corpus, each corpus's pair next to each other and
+// then its times per problem, and the observed solver on the first corpus;
+// each benchmark keeps its own copy of the corpus.
 const bool registered = [] {
   for (const TCorpusKind& kind : corpora()) {
     const TCorpus corpus = kind.Make();
@@ -314,11 +315,9 @@ const bool registered = [] {
     benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.Name).c_str(), BM_LemonNetworkSimplex,
                                  corpus)
         ->Unit(benchmark::kMillisecond);
-  }
-  for (const TCorpusKind& kind : corpora())
-    benchmark::RegisterBenchmark((std::string("BM_MedianPerProblem/") + kind.Name).c_str(), BM_MedianPerProblem,
-                                 kind.Make())
+    benchmark::RegisterBenchmark((std::string("BM_MedianPerProblem/") + kind.Name).c_str(), BM_MedianPerProblem, corpus)
         ->Unit(benchmark::kMillisecond);
+  }
   return true;
 }();
 
