@@ -182,15 +182,21 @@ const std::vector<TCorpusKind>& corpora()
   return kinds;
 }
 
+// Our whole solution of one problem: a copy of it, its northwest plan and
+// OptimisePlan, reporting to observer when one is given.
+void solveOurs(const TModel& problem, TPassObserver* observer = nullptr)
+{
+  TModel model = problem;
+  NorthwestCornerPlan(model);
+  benchmark::DoNotOptimize(OptimisePlan(model, observer));
+  benchmark::DoNotOptimize(model);
+}
+
 void BM_OptimisePlan(benchmark::State& state, const TCorpus& corpus)
 {
   for (auto _ : state)
-    for (const TModel& problem : corpus) {
-      TModel model = problem;
-      NorthwestCornerPlan(model);
-      benchmark::DoNotOptimize(OptimisePlan(model));
-      benchmark::DoNotOptimize(model);
-    }
+    for (const TModel& problem : corpus)
+      solveOurs(problem);
   state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
@@ -206,12 +212,8 @@ void BM_OptimisePlanObserved(benchmark::State& state, const TCorpus& corpus)
 {
   TIgnoringObserver observer;
   for (auto _ : state)
-    for (const TModel& problem : corpus) {
-      TModel model = problem;
-      NorthwestCornerPlan(model);
-      benchmark::DoNotOptimize(OptimisePlan(model, &observer));
-      benchmark::DoNotOptimize(model);
-    }
+    for (const TModel& problem : corpus)
+      solveOurs(problem, &observer);
   state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
@@ -282,10 +284,7 @@ void BM_MedianPerProblem(benchmark::State& state, const TCorpus& corpus)
   for (auto _ : state)
     for (std::size_t n = 0; n < corpus.size(); ++n) {
       const Clock::time_point start = Clock::now();
-      TModel model = corpus[n];
-      NorthwestCornerPlan(model);
-      benchmark::DoNotOptimize(OptimisePlan(model));
-      benchmark::DoNotOptimize(model);
+      solveOurs(corpus[n]);
       const Clock::time_point between = Clock::now();
       benchmark::DoNotOptimize(solveWithLemon(corpus[n]));
       keepLeast(ours[n], start, between);
