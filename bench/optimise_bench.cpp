@@ -268,8 +268,8 @@ void BM_LemonNetworkSimplex(benchmark::State& state, const TCorpus& corpus)
   state.SetItemsProcessed(state.iterations() * int64_t(corpus.size()));
 }
 
-// Each problem timed on its own, ours (the same work as BM_OptimisePlan) and
-// then LEMON's (as BM_LemonNetworkSimplex), keeping each problem's least time
+// Each problem timed on its own, ours (solveOurs, as in BM_OptimisePlan) and
+// then LEMON's (as in BM_LemonNetworkSimplex), keeping each problem's least time
 // over the iterations. The counters give the median time per problem of
 // either solver and the ratio of those medians: unlike the times per corpus,
 // they are not swayed by the few problems that take the longest.
@@ -294,9 +294,11 @@ void BM_MedianPerProblem(benchmark::State& state, const TCorpus& corpus)
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
   };
-  state.counters["ours_ns"] = median(ours);
-  state.counters["lemon_ns"] = median(lemon);
-  state.counters["ratio"] = median(ours) / median(lemon);
+  const double oursMedian = median(ours);
+  const double lemonMedian = median(lemon);
+  state.counters["ours_ns"] = oursMedian;
+  state.counters["lemon_ns"] = lemonMedian;
+  state.counters["ratio"] = oursMedian / lemonMedian;
 }
 
 // Both solvers on every corpus, each corpus's pair next to each other and
