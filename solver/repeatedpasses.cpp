@@ -34,6 +34,8 @@ struct TRepeatedPasses::TPass {
   int CornerCount;
   int64_t Value;
   int32_t Theta;
+  // The last earlier pass with the same occupied cells, 0 when none was seen.
+  int64_t SameBefore;
 };
 
 namespace {
@@ -105,21 +107,28 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     return {};
   const int shortest = periodBefore(plan, bucket, pass);
   // After a try that failed, the next waits TryRounds rounds of the shortest
-  // period it meets, counted from the failed one. A try walks the history for
-  // up to MostRounds multiples of that period, so the passes waited pay for
-  // it, and where a shorter period follows (a run's period again, after the
-  // tail that ended the run) it is tried as soon as it has repeated.
+  // period it meets, counted from the failed one. A try walks the history
+  // back to as many as MostRounds earlier passes with the same occupied
+  // cells, so the passes waited pay for it, and where a shorter period
+  // follows (a run's period again, after the tail that ended the run) it is
+  // tried as soon as it has repeated.
   if (shortest == 0)
     TryGap = 1;  // new occupied cells: after the next try that fails, wait one round
   else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
-    // The amounts may repeat only after several rounds of the occupied cells
-    // (two cells that take turns at deciding the amount shifted, for one).
-    const int64_t longest = std::min<int64_t>(MostRounds * shortest, pass - FirstPass);
+    // The amounts may repeat only after several returns of the occupied
+    // cells (two cells that take turns at deciding the amount shifted, for
+    // one), and the returns need not be evenly spaced, since the amounts
+    // decide which corner of a move runs empty. So each earlier pass with
+    // these occupied cells is a period to try, the nearest first.
     TDrift drift;
-    for (int period = shortest; period <= longest && sameOccupied(plan, pass - period); period += shortest) {
-      addDrift(pass - period, pass - period + shortest, drift);
+    int64_t drifted = pass;  // the drift holds the moves of the passes from here on
+    for (int64_t seen = pass - shortest, tried = 0; tried < MostRounds && seen >= FirstPass; ++tried) {
+      addDrift(seen, drifted, drift);
+      drifted = seen;
+      const int period = static_cast<int>(pass - seen);
       if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
         return skipPeriods(model, plan, bucket, pass, period, periods, drift, wantMoves);
+      seen = History[seen % HistorySize].SameBefore;
     }
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
@@ -127,7 +136,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     TryRounds = TryGap;
     TryGap = std::min(2 * TryGap, MostTryGap);
   }
-  record(plan, bucket, pass);
+  record(plan, bucket, pass, shortest == 0 ? 0 : pass - shortest);
   return {};
 }
 
@@ -145,7 +154,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     run.CostAfter = PlanCost(model);
   // The plan after the run has the occupied cells it had before it.
   FirstPass = 0;
-  record(plan, bucket, run.LastPass + 1);
+  record(plan, bucket, run.LastPass + 1, 0);
   return run;
 }
 
@@ -274,7 +283,7 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
   return moves;
 }
 
-void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
+void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
 {
   if (!History) {
     History = std::make_unique_for_overwrite<TPass[]>(HistorySize);
@@ -287,6 +296,7 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass)
   TPass& entry = History[pass % HistorySize];
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, entry.Occupied);
   entry.CornerCount = 0;
+  entry.SameBefore = sameBefore;
   int64_t(&passes)[BucketWays] = LastSeen[bucket].Passes;
   std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
   passes[0] = pass;

@@ -55,11 +55,11 @@ public:
   // The longest period that is found.
   static constexpr int MaxPeriod = 511;
   static constexpr int HistorySize = MaxPeriod + 1;
-  // A period is looked for among the first this many multiples of the
-  // shortest repetition of the occupied cells.
-  static constexpr int MostRounds = 8;
+  // A period is looked for among the last this many passes with the same
+  // occupied cells.
+  static constexpr int MostRounds = 32;
   // The most rounds between two tries at a fast-forward that failed.
-  static constexpr int MostTryGap = 64;
+  static constexpr int MostTryGap = 1024;
 
   explicit TRepeatedPasses(const TModel& model);
   ~TRepeatedPasses();
@@ -99,7 +99,8 @@ private:
   // drift.
   void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
-  void record(const TPlanIndex& plan, int bucket, int64_t pass);
+  // sameBefore: the last earlier pass with the same occupied cells, or 0.
+  void record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
 
   int RowCount;
   int64_t FirstPass = 0;             // the first pass the history holds; 0 while it holds none

@@ -81,6 +81,25 @@ bool severalRounds(const TRepeatedRun& run, const Replay& seen)
   return false;
 }
 
+// Whether the occupied cells before the run fail to come round evenly in its
+// period: its period is no multiple of their shortest return, or they are not
+// those cells at some multiple of it.
+bool unevenRounds(const TRepeatedRun& run, const Replay& seen)
+{
+  const int64_t period = int64_t(run.Moves.size());
+  const int64_t first = run.FirstPass - 1;
+  const auto sameBack = [&](int64_t d) { return seen.Occupied[first] == seen.Occupied[first - d]; };
+  int64_t shortest = 1;
+  while (shortest < period && !sameBack(shortest))
+    ++shortest;
+  if (period % shortest != 0)
+    return true;
+  for (int64_t d = shortest; d < period; d += shortest)
+    if (!sameBack(d))
+      return true;
+  return false;
+}
+
 class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
 
 TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
@@ -129,6 +148,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
 {
   size_t longestPeriod = 0;
   bool roundsInPeriod = false;
+  bool unevenPeriod = false;
   bool tieInRun = false;
   bool unbalancedRun = false;
   for (const RepeatedCase& c : repeatedCases) {
@@ -142,6 +162,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
     for (const TRepeatedRun& run : log.Runs) {
       longestPeriod = std::max(longestPeriod, run.Moves.size());
       roundsInPeriod |= severalRounds(run, seen);
+      unevenPeriod |= unevenRounds(run, seen);
       for (int64_t pass = run.FirstPass; pass <= run.LastPass; ++pass)
         tieInRun |= seen.Emptied[pass - 1] > 1;
     }
@@ -155,6 +176,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
   }
   EXPECT_GT(longestPeriod, 2u);
   EXPECT_TRUE(roundsInPeriod);
+  EXPECT_TRUE(unevenPeriod);
   EXPECT_TRUE(tieInRun);
   EXPECT_TRUE(unbalancedRun);
 }
@@ -180,7 +202,11 @@ constexpr const char* NestedRuns =
 // Passes applied one by one between fast-forwarded runs.
 class TGaps : public TPassObserver {
 public:
-  void MoveApplied(const TMove&) override { ++sinceRun; }
+  void MoveApplied(const TMove&) override
+  {
+    ++sinceRun;
+    ++OneByOne;
+  }
   void RepeatedRun(const TRepeatedRun&) override
   {
     if (++Runs > 2)
@@ -189,6 +215,7 @@ public:
   }
   int64_t Runs = 0;
   int64_t Longest = 0;  // the most between two runs, from the second run on
+  int64_t OneByOne = 0;
 
 private:
   int64_t sinceRun = 0;
@@ -206,6 +233,22 @@ TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
   EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
   EXPECT_EQ(gaps.Runs, 1114);
   EXPECT_EQ(gaps.Longest, 6);
+}
+
+// The run of the uneven case repeats 54 passes, over which the occupied cells
+// before it come round every two or four passes: the amounts decide which
+// corner of one move runs empty. That run is found, and fewer than a thousand
+// of the 17,546 passes run one by one.
+TEST(RepeatedPassesWork, FindAPeriodThatIsNoWholeNumberOfRounds)
+{
+  const auto uneven = std::find_if(std::begin(repeatedCases), std::end(repeatedCases),
+                                   [](const RepeatedCase& c) { return std::string(c.Name) == "uneven"; });
+  ASSERT_NE(uneven, std::end(repeatedCases));
+  TModel model;
+  setUpProblem(model, parseProblem(uneven->Problem));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), 17546);
+  EXPECT_LT(gaps.OneByOne, 1000);
 }
 
 std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)
