@@ -1,8 +1,9 @@
 // Fast-forwarded runs of repeated passes against the literal passes one by
 // one: the same moves, pass by pass, on problems whose runs have periods of 2
-// and longer, periods of several rounds of the occupied cells, ties among the
-// minus corners, and unbalanced totals. And how few passes the runs leave to
-// run one by one where a tail keeps cutting a run short.
+// and longer, periods of several rounds of the occupied cells, even or
+// uneven, ties among the minus corners, and unbalanced totals. And how few
+// passes the runs leave to run one by one where a tail keeps cutting a run
+// short, and where the occupied cells come round unevenly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
