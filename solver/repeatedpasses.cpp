@@ -112,9 +112,12 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   // cells, so the passes waited pay for it, and where a shorter period
   // follows (a run's period again, after the tail that ended the run) it is
   // tried as soon as it has repeated.
-  if (shortest == 0)
-    TryGap = 1;  // new occupied cells: after the next try that fails, wait one round
-  else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
+  if (shortest == 0) {
+    // New occupied cells: try at their first return, and after a try that
+    // fails there, wait one round.
+    TryRounds = 0;
+    TryGap = 1;
+  } else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
     // The amounts may repeat only after several returns of the occupied
     // cells (two cells that take turns at deciding the amount shifted, for
     // one), and the returns need not be evenly spaced, since the amounts
