@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -237,7 +238,7 @@ TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
 }
 
 // The run of the uneven case repeats 54 passes, over which the occupied cells
-// before it come round every two or four passes: the amounts decide which
+// before it come round every two, four or six passes: the amounts decide which
 // corner of one move runs empty. That run is found, and fewer than a thousand
 // of the 17,546 passes run one by one.
 TEST(RepeatedPassesWork, FindAPeriodThatIsNoWholeNumberOfRounds)
@@ -250,6 +251,59 @@ TEST(RepeatedPassesWork, FindAPeriodThatIsNoWholeNumberOfRounds)
   TGaps gaps;
   EXPECT_EQ(OptimisePlan(model, &gaps), 17546);
   EXPECT_LT(gaps.OneByOne, 1000);
+}
+
+// A problem whose amounts shifted change round by round, so that for long
+// stretches its occupied cells repeat but its amounts do not, and the tries at
+// a fast-forward fail and wait ever longer. One that transport-manypass-search
+// found.
+constexpr const char* DriftingAmounts =
+    "10 10 "
+    "349 -811 -297 -167 883 -474 732 117 490 -954 "
+    "-572 428 308 -724 784 846 944 819 789 -419 "
+    "657 750 -354 171 611 -896 337 149 -77 555 "
+    "824 773 526 159 -253 -926 -93 -402 281 -67 "
+    "55 330 -758 326 979 -289 -369 -308 -650 122 "
+    "-460 791 867 77 -193 -820 -327 -250 149 802 "
+    "-857 372 -8 -661 -583 -476 76 -986 -790 229 "
+    "-787 -528 573 -802 -812 -499 -760 -813 -128 -266 "
+    "266 -436 -866 -950 1 -515 153 715 -465 -610 "
+    "111 720 92 -523 169 -435 28 308 -208 708 "
+    "4757930 794682888 121360899 406929940 27904203 4860 299979826 241991955 199582622 50288524 "
+    "503589092 205311311 62024504 50300313 26336119 53529674 440465214 310553858 5910695 489462867";
+
+// For each pass, whether none of the 512 passes before it began with the
+// occupied cells it begins with: the record of passes holds no more.
+std::vector<bool> newOccupied(const Replay& seen)
+{
+  std::map<std::vector<bool>, size_t> lastAt;
+  std::vector<bool> fresh;
+  for (size_t k = 0; k < seen.Occupied.size(); ++k) {
+    const auto [at, inserted] = lastAt.try_emplace(seen.Occupied[k], k);
+    fresh.push_back(inserted || k - at->second > 512);
+    at->second = k;
+  }
+  return fresh;
+}
+
+// New occupied cells end the wait that failed tries have built up: the last
+// run, of a two-pass period, begins within 16 passes of the last new occupied
+// cells before it.
+TEST(RepeatedPassesWork, TryAgainSoonAfterNewOccupiedCells)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(DriftingAmounts));
+  const TModel initial = model;
+  TMoveLog log;
+  ASSERT_EQ(OptimisePlan(model, &log), 117612);
+  const std::vector<bool> fresh = newOccupied(replay(initial, log.Moves));
+  const TRepeatedRun& last = log.Runs.back();
+  // The last pass before the run that began with new occupied cells; the
+  // first pass did.
+  int64_t lastFresh = last.FirstPass - 1;
+  while (!fresh[lastFresh - 1])
+    --lastFresh;
+  EXPECT_LE(last.FirstPass - lastFresh, 16);
 }
 
 std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)
