@@ -779,17 +779,21 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TOccupiedHash occupiedHash(model);
   TCellChange change;  // the cells each move made occupied or empty
   TRectangleMinima minima;
+  // Passes are recorded, and their moves remembered, from the first pass whose
+  // occupied cells repeat an earlier one's: before that, nothing can repeat.
+  bool recorded = false;
   for (;;) {
     ++IterationCount;
-    const bool recorded = IterationCount >= TRepeatedPasses::FirstRecordedPass;
+    recorded = recorded || IterationCount >= TRepeatedPasses::FirstRecordedPass || occupiedHash.repeats(plan);
     const int bucket = recorded ? occupiedHash.bucket(plan) : 0;
     // A run leaves the occupied cells as it found them, and so the index and
     // the forest.
-    if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report); run.Repetitions > 0) {
-      IterationCount = run.LastPass + 1;
-      if (report)
-        observer->RepeatedRun(run);
-    }
+    if (recorded)
+      if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report); run.Repetitions > 0) {
+        IterationCount = run.LastPass + 1;
+        if (report)
+          observer->RepeatedRun(run);
+      }
     if (report)
       observer->PassScanned(ScanPass(model, IterationCount));
     // A move known from an earlier plan needs no scan, and so no forest: the

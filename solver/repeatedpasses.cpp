@@ -76,14 +76,28 @@ void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
 
 }  // namespace
 
-int TOccupiedHash::bucket(const TPlanIndex& plan)
+uint64_t TOccupiedHash::mixed(const TPlanIndex& plan)
 {
   if (!Known) {
     for (int i = 1; i <= RowCount; ++i)
       Hash += plan.OccupiedInRow[i] * Powers[RowCount - i];
     Known = true;
   }
-  return static_cast<int>(mix(Hash) % BucketCount);
+  return mix(Hash);
+}
+
+int TOccupiedHash::bucket(const TPlanIndex& plan)
+{
+  return static_cast<int>(mixed(plan) % BucketCount);
+}
+
+bool TOccupiedHash::repeats(const TPlanIndex& plan)
+{
+  const uint64_t key = mixed(plan);
+  uint64_t& slot = Recent[key >> 58];
+  const bool seen = slot == key;
+  slot = key;
+  return seen;
 }
 
 void TOccupiedHash::moved(const TCellChange& change)
@@ -103,8 +117,6 @@ TRepeatedPasses::~TRepeatedPasses() = default;
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
                                          bool wantMoves)
 {
-  if (pass < FirstRecordedPass)
-    return {};
   const int shortest = periodBefore(plan, bucket, pass);
   // After a try that failed, the next waits TryRounds rounds of the shortest
   // period it meets, counted from the failed one. A try walks the history

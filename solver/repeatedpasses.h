@@ -38,19 +38,27 @@ public:
   explicit TOccupiedHash(const TModel& model) : RowCount(model.RowCount) {}
 
   int bucket(const TPlanIndex& plan);
+  // Whether the plan's occupied cells were those of one of the plans asked
+  // about before, as a small table of their hashes remembers: a repetition
+  // it misses is one it may find later.
+  bool repeats(const TPlanIndex& plan);
   // Follows a move, by the cells it made occupied and those it emptied.
   void moved(const TCellChange& change);
 
 private:
+  uint64_t mixed(const TPlanIndex& plan);
+
+  static constexpr int RecentSize = 64;
   int RowCount;
   bool Known = false;
   uint64_t Hash = 0;
+  uint64_t Recent[RecentSize]{};  // mixed hashes, each in the slot of its top bits
 };
 
 class TRepeatedPasses {
 public:
-  // Passes before this one are never recorded: a plan that needs so few
-  // passes gains nothing from a fast-forward.
+  // Passes are recorded from the first one whose occupied cells repeat those
+  // of an earlier pass, and from this one at the latest.
   static constexpr int64_t FirstRecordedPass = 64;
   // The longest period that is found.
   static constexpr int MaxPeriod = 511;

@@ -242,9 +242,14 @@ class ManyPasses(unittest.TestCase):
     def test_runs_fold_and_costs_chain(self):
         report = example("many-passes")
         root = report.root
-        details = root.find(".//details")
-        self.assertIsNotNone(details.find(".//*[@id='prolaz-51']"))
-        self.assertIsNone(details.find(".//*[@id='prolaz-50']"))
+        # The passes after the fiftieth are folded, the others not.
+        def passes(element):
+            return {int(e.get("id")[len("prolaz-"):]) for e in element.iter("section")
+                    if e.get("id", "").startswith("prolaz-")}
+        folded = passes(root.find(".//details"))
+        self.assertTrue(folded)
+        self.assertGreater(min(folded), 50)
+        self.assertLessEqual(max(passes(root) - folded), 50)
         runs = [element for element in root.iter("section") if element.get("class") == "run"]
         self.assertTrue(runs)
         in_run = {id(p) for run in runs for p in run.findall("section")}

@@ -102,6 +102,15 @@ bool unevenRounds(const TRepeatedRun& run, const Replay& seen)
   return false;
 }
 
+// The first pass that begins with the occupied cells of an earlier one, or 0.
+int64_t firstReturn(const Replay& seen)
+{
+  for (size_t k = 1; k < seen.Occupied.size(); ++k)
+    if (std::find(seen.Occupied.begin(), seen.Occupied.begin() + k, seen.Occupied[k]) != seen.Occupied.begin() + k)
+      return int64_t(k) + 1;
+  return 0;
+}
+
 class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
 
 TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
@@ -110,6 +119,7 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
   TModel model;
   setUpProblem(model, p);
   TModel reference = model;
+  const TModel initial = model;
   const int64_t startCost = PlanCost(model);
   TMoveLog log;
   const int64_t iterations = OptimisePlan(model, &log);
@@ -143,6 +153,11 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
     ASSERT_EQ(run.LastPass - run.FirstPass + 1, period * run.Repetitions);
     ASSERT_EQ(run.CostAfter, log.Moves[run.LastPass - 1].CostAfter);
   }
+  // Passes are recorded from the first return of the occupied cells on, so
+  // the first run follows it closely.
+  const int64_t returned = firstReturn(replay(initial, log.Moves));
+  ASSERT_GT(returned, 0);
+  EXPECT_LE(log.Runs.front().FirstPass - returned, 8);
 }
 
 // The table as a whole covers what the fast-forward must get right.
