@@ -94,7 +94,7 @@ int TOccupiedHash::bucket(const TPlanIndex& plan)
 bool TOccupiedHash::repeats(const TPlanIndex& plan)
 {
   const uint64_t key = mixed(plan);
-  uint64_t& slot = Recent[key >> 58];
+  uint64_t& slot = Recent[key % RecentSize];
   const bool seen = slot == key;
   slot = key;
   return seen;

@@ -52,7 +52,7 @@ private:
   int RowCount;
   bool Known = false;
   uint64_t Hash = 0;
-  uint64_t Recent[RecentSize]{};  // mixed hashes, each in the slot of its top bits
+  uint64_t Recent[RecentSize]{};  // mixed hashes, each in one slot by its value
 };
 
 class TRepeatedPasses {
