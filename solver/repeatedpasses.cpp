@@ -61,6 +61,33 @@ constexpr auto Powers = [] {
   return powers;
 }();
 
+// A table that one solution hands on to the next on its thread. The tables
+// here are large enough that a fresh one can cost a page fault for each page a
+// solution touches. A solution takes the kept table or makes one, and keeps
+// its own when the slot is free; a solution begun inside another's observer
+// makes its own.
+template <class T>
+class TKeptTable {
+public:
+  static std::unique_ptr<T[]> take(std::size_t size)
+  {
+    if (Kept)
+      return std::move(Kept);
+    return std::make_unique_for_overwrite<T[]>(size);
+  }
+  static void keep(std::unique_ptr<T[]>& table)
+  {
+    if (table && !Kept)
+      Kept = std::move(table);
+  }
+
+private:
+  static thread_local std::unique_ptr<T[]> Kept;
+};
+
+template <class T>
+thread_local std::unique_ptr<T[]> TKeptTable<T>::Kept;
+
 bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 {
   return std::equal(a + 1, a + rowCount + 1, b + 1);
@@ -112,7 +139,11 @@ void TOccupiedHash::moved(const TCellChange& change)
 
 TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}
 
-TRepeatedPasses::~TRepeatedPasses() = default;
+TRepeatedPasses::~TRepeatedPasses()
+{
+  TKeptTable<TPass>::keep(History);
+  TKeptTable<TBucket>::keep(LastSeen);
+}
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
                                          bool wantMoves)
@@ -301,8 +332,9 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
 void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
 {
   if (!History) {
-    History = std::make_unique_for_overwrite<TPass[]>(HistorySize);
-    LastSeen.assign(BucketCount, TBucket{});
+    History = TKeptTable<TPass>::take(HistorySize);
+    LastSeen = TKeptTable<TBucket>::take(BucketCount);
+    std::fill_n(LastSeen.get(), BucketCount, TBucket{});
   }
   if (FirstPass == 0 || LastPass != pass - 1)
     FirstPass = pass;
@@ -315,6 +347,11 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, i
   int64_t(&passes)[BucketWays] = LastSeen[bucket].Passes;
   std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
   passes[0] = pass;
+}
+
+TKnownMoves::~TKnownMoves()
+{
+  TKeptTable<TEntry>::keep(Entries);
 }
 
 const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
@@ -331,7 +368,7 @@ const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TPassMove& move)
 {
   if (!Entries) {
-    Entries = std::make_unique_for_overwrite<TEntry[]>(BucketCount * BucketWays);
+    Entries = TKeptTable<TEntry>::take(BucketCount * BucketWays);
     Filled.assign(BucketCount, 0);
   }
   TEntry* first = &Entries[bucket * BucketWays];

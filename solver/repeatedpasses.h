@@ -117,7 +117,7 @@ private:
   int TryRounds = 0;                 // the rounds of the shortest period from it to the next try
   int TryGap = 1;                    // the rounds to wait after the next try that fails
   std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
-  std::vector<TBucket> LastSeen;     // by hash of the occupied cells: the last passes with them
+  std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last passes with them
 };
 
 // The moves that scans chose, by the occupied cells of the plan they were
@@ -127,6 +127,7 @@ private:
 class TKnownMoves {
 public:
   explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
+  ~TKnownMoves();
 
   // The move chosen on a plan with the occupied cells of plan, or nullptr;
   // bucket is the TOccupiedHash bucket of plan.
