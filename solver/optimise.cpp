@@ -789,7 +789,8 @@ int64_t optimise(TModel& model, TPassObserver* observer)
     // A run leaves the occupied cells as it found them, and so the index and
     // the forest.
     if (recorded)
-      if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report); run.Repetitions > 0) {
+      if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report);
+          run.Repetitions > 0) {
         IterationCount = run.LastPass + 1;
         if (report)
           observer->RepeatedRun(run);

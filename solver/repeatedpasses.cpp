@@ -66,8 +66,7 @@ constexpr auto Powers = [] {
 // solution touches. A solution takes the kept table or makes one, and keeps
 // its own when the slot is free; a solution begun inside another's observer
 // makes its own.
-template <class T>
-class TKeptTable {
+template <class T> class TKeptTable {
 public:
   static std::unique_ptr<T[]> take(std::size_t size)
   {
@@ -85,8 +84,7 @@ private:
   static thread_local std::unique_ptr<T[]> Kept;
 };
 
-template <class T>
-thread_local std::unique_ptr<T[]> TKeptTable<T>::Kept;
+template <class T> thread_local std::unique_ptr<T[]> TKeptTable<T>::Kept;
 
 bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 {

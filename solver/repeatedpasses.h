@@ -111,12 +111,12 @@ private:
   void record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
 
   int RowCount;
-  int64_t FirstPass = 0;             // the first pass the history holds; 0 while it holds none
-  int64_t LastPass = 0;              // the last one
-  int64_t LastTry = 0;               // the pass of the last try at a fast-forward that failed
-  int TryRounds = 0;                 // the rounds of the shortest period from it to the next try
-  int TryGap = 1;                    // the rounds to wait after the next try that fails
-  std::unique_ptr<TPass[]> History;  // pass k in History[k % HistorySize]
+  int64_t FirstPass = 0;                // the first pass the history holds; 0 while it holds none
+  int64_t LastPass = 0;                 // the last one
+  int64_t LastTry = 0;                  // the pass of the last try at a fast-forward that failed
+  int TryRounds = 0;                    // the rounds of the shortest period from it to the next try
+  int TryGap = 1;                       // the rounds to wait after the next try that fails
+  std::unique_ptr<TPass[]> History;     // pass k in History[k % HistorySize]
   std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last passes with them
 };
 
