@@ -65,14 +65,15 @@ constexpr auto Powers = [] {
 // here are large enough that a fresh one can cost a page fault for each page a
 // solution touches. A solution takes the kept table or makes one, and keeps
 // its own when the slot is free; a solution begun inside another's observer
-// makes its own.
-template <class T> class TKeptTable {
+// makes its own. The size is part of the type, so that a kept table always
+// has the size its taker asks for.
+template <class T, std::size_t Size> class TKeptTable {
 public:
-  static std::unique_ptr<T[]> take(std::size_t size)
+  static std::unique_ptr<T[]> take()
   {
     if (Kept)
       return std::move(Kept);
-    return std::make_unique_for_overwrite<T[]>(size);
+    return std::make_unique_for_overwrite<T[]>(Size);
   }
   static void keep(std::unique_ptr<T[]>& table)
   {
@@ -84,7 +85,7 @@ private:
   static thread_local std::unique_ptr<T[]> Kept;
 };
 
-template <class T> thread_local std::unique_ptr<T[]> TKeptTable<T>::Kept;
+template <class T, std::size_t Size> thread_local std::unique_ptr<T[]> TKeptTable<T, Size>::Kept;
 
 bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 {
@@ -139,8 +140,8 @@ TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount)
 
 TRepeatedPasses::~TRepeatedPasses()
 {
-  TKeptTable<TPass>::keep(History);
-  TKeptTable<TBucket>::keep(LastSeen);
+  TKeptTable<TPass, HistorySize>::keep(History);
+  TKeptTable<TBucket, BucketCount>::keep(LastSeen);
 }
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
@@ -330,8 +331,8 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
 void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
 {
   if (!History) {
-    History = TKeptTable<TPass>::take(HistorySize);
-    LastSeen = TKeptTable<TBucket>::take(BucketCount);
+    History = TKeptTable<TPass, HistorySize>::take();
+    LastSeen = TKeptTable<TBucket, BucketCount>::take();
     std::fill_n(LastSeen.get(), BucketCount, TBucket{});
   }
   if (FirstPass == 0 || LastPass != pass - 1)
@@ -349,7 +350,7 @@ void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, i
 
 TKnownMoves::~TKnownMoves()
 {
-  TKeptTable<TEntry>::keep(Entries);
+  TKeptTable<TEntry, BucketCount * BucketWays>::keep(Entries);
 }
 
 const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
@@ -366,7 +367,7 @@ const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TPassMove& move)
 {
   if (!Entries) {
-    Entries = TKeptTable<TEntry>::take(BucketCount * BucketWays);
+    Entries = TKeptTable<TEntry, BucketCount * BucketWays>::take();
     Filled.assign(BucketCount, 0);
   }
   TEntry* first = &Entries[bucket * BucketWays];
