@@ -776,7 +776,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   bool forestStale = false;
   TRepeatedPasses repeats(model);
   TKnownMoves knownMoves(model);
-  TOccupiedHash occupiedHash(model);
+  TOccupiedHash occupiedHash(model, plan);
   TCellChange change;  // the cells each move made occupied or empty
   TRectangleMinima minima;
   // Passes are recorded, and their moves remembered, from the first pass whose
@@ -784,8 +784,8 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   bool recorded = false;
   for (;;) {
     ++IterationCount;
-    recorded = recorded || IterationCount >= TRepeatedPasses::FirstRecordedPass || occupiedHash.repeats(plan);
-    const int bucket = recorded ? occupiedHash.bucket(plan) : 0;
+    recorded = recorded || IterationCount >= TRepeatedPasses::FirstRecordedPass || occupiedHash.repeats();
+    const int bucket = recorded ? occupiedHash.bucket() : 0;
     // A run leaves the occupied cells as it found them, and so the index and
     // the forest.
     if (recorded)

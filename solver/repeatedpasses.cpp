@@ -102,24 +102,25 @@ void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
 
 }  // namespace
 
-uint64_t TOccupiedHash::mixed(const TPlanIndex& plan)
+TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : RowCount(model.RowCount)
 {
-  if (!Known) {
-    for (int i = 1; i <= RowCount; ++i)
-      Hash += plan.OccupiedInRow[i] * Powers[RowCount - i];
-    Known = true;
-  }
+  for (int i = 1; i <= RowCount; ++i)
+    Hash += plan.OccupiedInRow[i] * Powers[RowCount - i];
+}
+
+uint64_t TOccupiedHash::mixed() const
+{
   return mix(Hash);
 }
 
-int TOccupiedHash::bucket(const TPlanIndex& plan)
+int TOccupiedHash::bucket() const
 {
-  return static_cast<int>(mixed(plan) % BucketCount);
+  return static_cast<int>(mixed() % BucketCount);
 }
 
-bool TOccupiedHash::repeats(const TPlanIndex& plan)
+bool TOccupiedHash::repeats()
 {
-  const uint64_t key = mixed(plan);
+  const uint64_t key = mixed();
   uint64_t& slot = Recent[key % RecentSize];
   const bool seen = slot == key;
   slot = key;
@@ -128,8 +129,6 @@ bool TOccupiedHash::repeats(const TPlanIndex& plan)
 
 void TOccupiedHash::moved(const TCellChange& change)
 {
-  if (!Known)
-    return;
   for (int e = 0; e < change.EnteredCount; ++e)
     Hash += uint64_t{indexBit(change.Entered[e].Col)} * Powers[RowCount - change.Entered[e].Row];
   for (int e = 0; e < change.EmptiedCount; ++e)

@@ -32,25 +32,24 @@ struct TPassMove {
 
 // The bucket of a plan's occupied cells in the tables below, from a hash of
 // them; taken once a pass and handed to both. The hash is worked out in full
-// the first time and then kept up to date move by move.
+// from the plan a solution starts with and then kept up to date move by move.
 class TOccupiedHash {
 public:
-  explicit TOccupiedHash(const TModel& model) : RowCount(model.RowCount) {}
+  TOccupiedHash(const TModel& model, const TPlanIndex& plan);
 
-  int bucket(const TPlanIndex& plan);
-  // Whether the plan's occupied cells were those of one of the plans asked
-  // about before, as a small table of their hashes remembers: a repetition
-  // it misses is one it may find later.
-  bool repeats(const TPlanIndex& plan);
+  int bucket() const;
+  // Whether the occupied cells now were those of a plan asked about before,
+  // as a small table of their hashes remembers: a repetition it misses is
+  // one it may find later.
+  bool repeats();
   // Follows a move, by the cells it made occupied and those it emptied.
   void moved(const TCellChange& change);
 
 private:
-  uint64_t mixed(const TPlanIndex& plan);
+  uint64_t mixed() const;
 
   static constexpr int RecentSize = 64;
   int RowCount;
-  bool Known = false;
   uint64_t Hash = 0;
   uint64_t Recent[RecentSize]{};  // mixed hashes, each in one slot by its value
 };
