@@ -13,6 +13,7 @@
 
 #include "problem.h"
 #include "reference/referencepasses.h"
+#include "solver/repeatedpasses.h"
 
 namespace {
 
@@ -287,15 +288,16 @@ constexpr const char* DriftingAmounts =
     "4757930 794682888 121360899 406929940 27904203 4860 299979826 241991955 199582622 50288524 "
     "503589092 205311311 62024504 50300313 26336119 53529674 440465214 310553858 5910695 489462867";
 
-// For each pass, whether none of the 512 passes before it began with the
-// occupied cells it begins with: the record of passes holds no more.
+// For each pass, whether none of the passes before it that the record of
+// passes holds (TRepeatedPasses::HistorySize) began with the occupied cells it
+// begins with.
 std::vector<bool> newOccupied(const Replay& seen)
 {
   std::map<std::vector<bool>, size_t> lastAt;
   std::vector<bool> fresh;
   for (size_t k = 0; k < seen.Occupied.size(); ++k) {
     const auto [at, inserted] = lastAt.try_emplace(seen.Occupied[k], k);
-    fresh.push_back(inserted || k - at->second > 512);
+    fresh.push_back(inserted || k - at->second > TRepeatedPasses::HistorySize);
     at->second = k;
   }
   return fresh;
