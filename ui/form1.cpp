@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 
 #include <limits>
@@ -21,8 +22,11 @@
 #include "solver/conversion.h"
 #include "solver/northwest.h"
 #include "solver/optimise.h"
+#include "ui/columnkeys.h"
 #include "ui/contentarea.h"
+#include "ui/controls.h"
 #include "ui/menubarstyle.h"
+#include "ui/palette.h"
 #include "ui/windowframe.h"
 
 namespace {
@@ -30,7 +34,6 @@ namespace {
 const QColor SkyBlue(166, 202, 240);
 const QColor Red(255, 0, 0);
 const QColor White(255, 255, 255);
-const QColor GrayText(109, 109, 109);
 
 constexpr QPoint OpeningPosition(160, 135);
 constexpr QSize OpeningFrameSize(724, 455);
@@ -92,6 +95,25 @@ QFont captionFont()
   return fitToWidth(windowFont(11), "Broj kolona:", 56);
 }
 
+// The font of the edit fields: the narrow companion of the window's face
+// where one is installed, at the window font's height, drawn closer still
+// where four digits would not fit the text area of a grid field.
+QFont fieldFont(int textWidth)
+{
+  QFont font = windowFont(11);
+  if (font.family() != "MS Sans Serif")
+    for (const char* narrow : {"Nimbus Sans Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed"})
+      if (QFontDatabase::hasFamily(narrow)) {
+        font.setFamily(narrow);
+        break;
+      }
+  QString widest(4, '0');
+  for (char digit = '1'; digit <= '9'; ++digit)
+    if (QFontMetrics(font).horizontalAdvance(QString(4, digit)) > QFontMetrics(font).horizontalAdvance(widest))
+      widest = QString(4, digit);
+  return fitToWidth(font, widest, textWidth);
+}
+
 QFont resultFont()
 {
   return fitToWidth(windowFont(12, true), "Vrijednost funkcije cilja je:", 151);
@@ -130,6 +152,7 @@ TForm1::TForm1()
   setWindowTitle("Transportni problem");
   setWindowIcon(programIcon());
   setFont(captionFont());
+  QApplication::setPalette(AccessiblePalette(QApplication::style()->standardPalette()));
 
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -151,10 +174,11 @@ TForm1::TForm1()
   });
 
   // The outer size includes the frame that the window manager draws; it is
-  // known only once the manager has taken the window in.
-  move(OpeningPosition);
-  resize(OpeningFrameSize);
-  WhenFrameKnown(this, [this] { resize(OpeningFrameSize.shrunkBy(windowHandle()->frameMargins())); });
+  // known only once the manager has taken the window in. A screen too small
+  // for the opening rectangle gets the window moved and cut down into it.
+  const QRect opening(OpeningPosition, OpeningFrameSize);
+  PlaceOnScreen(this, opening, QMargins());
+  WhenFrameKnown(this, [this, opening] { PlaceOnScreen(this, opening, windowHandle()->frameMargins()); });
   field(1)->setFocus();
 }
 
@@ -174,10 +198,11 @@ void TForm1::createControls()
   Image1->setGeometry(0, 24, 41, 41);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(QPixmap(":/icons/transport-32.png"));
+  Image1->lower();
   m_content->track(Image1);
 
-  createEdit(1, 72, 24, 73, White);
-  createEdit(2, 224, 24, 65, White);
+  createEdit(1, 72, 24, 73, White)->setAccessibleName("Broj kolona");
+  createEdit(2, 224, 24, 65, White)->setAccessibleName("Broj redova");
   createButton(1, 448, 24, 57, "Dalje");
   createGrid(CostGrid);
   createButton(2, 192, ButtonRowTop, 57, "Dalje")->hide();
@@ -216,9 +241,19 @@ void TForm1::createControls()
 }
 
 // The edits of a grid, in ascending number, each at its lattice position. The
-// corner of the lattice (demand row, capacity column) holds no edit.
+// corner of the lattice (demand row, capacity column) holds no edit. Up and
+// Down walk the columns of CostGrid.
 void TForm1::createGrid(const TGrid& grid)
 {
+  const bool input = grid.firstEdit == CostGrid.firstEdit;
+  TColumnKeys* columnKeys = nullptr;
+  if (input)
+    columnKeys = new TColumnKeys(
+        LatticeSize,
+        [this](int r, int c) -> QWidget* {
+          return r > MaxSize && c > MaxSize ? nullptr : field(LatticeField(CostGrid.firstEdit, r, c));
+        },
+        this);
   for (int r = 1; r <= LatticeSize; ++r)
     for (int c = 1; c <= LatticeSize; ++c) {
       if (r > MaxSize && c > MaxSize)
@@ -226,9 +261,37 @@ void TForm1::createGrid(const TGrid& grid)
       const bool quantity = r > MaxSize || c > MaxSize;
       QLineEdit* edit = createEdit(LatticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r), EditWidth,
                                    quantity ? SkyBlue : White);
+      edit->setAccessibleName(fieldName(grid, r, c));
       edit->hide();
-      edit->setEnabled(grid.firstEdit == CostGrid.firstEdit);
+      edit->setEnabled(input);
+      if (columnKeys)
+        columnKeys->track(edit, r, c);
     }
+}
+
+// What a screen reader says of the field at lattice row r, column c of a
+// grid: what it holds and where, by the captions of its row and column
+// headers.
+QString TForm1::fieldName(const TGrid& grid, int r, int c)
+{
+  const QString source = rowCaption(r);
+  const QString destination = columnCaption(c);
+  const QString what = r > MaxSize   ? QString("Potreba, %1").arg(destination)
+                       : c > MaxSize ? QString("Kapacitet, %1").arg(source)
+                       : grid.firstEdit == CostGrid.firstEdit
+                           ? QString::fromUtf8("Trošak, %1, %2").arg(source, destination)
+                           : QString("%1, %2").arg(source, destination);
+  return grid.firstEdit == CostGrid.firstEdit ? what : "Plan, " + what;
+}
+
+QString TForm1::rowCaption(int i)
+{
+  return QString("Izvoriste %1").arg(i);
+}
+
+QString TForm1::columnCaption(int j)
+{
+  return QString("Odr.%1").arg(j);
 }
 
 // The labels of a grid in ascending number: the row headers, the demand
@@ -236,10 +299,10 @@ void TForm1::createGrid(const TGrid& grid)
 void TForm1::createGridLabels(const TGrid& grid)
 {
   for (int i = 1; i <= MaxSize; ++i)
-    createLabel(grid.labelBase + i, grid.left - RowHeaderIndent, latticeTop(i), QString("Izvoriste %1").arg(i));
+    createLabel(grid.labelBase + i, grid.left - RowHeaderIndent, latticeTop(i), rowCaption(i));
   createLabel(grid.labelBase + LatticeSize, grid.left - DemandHeaderIndent, latticeTop(LatticeSize), "Potrebe ");
   for (int j = 1; j <= MaxSize; ++j)
-    createLabel(grid.labelBase + LatticeSize + j, latticeLeft(grid, j), ColumnHeaderTop, QString("Odr.%1").arg(j));
+    createLabel(grid.labelBase + LatticeSize + j, latticeLeft(grid, j), ColumnHeaderTop, columnCaption(j));
   createLabel(grid.labelBase + 2 * LatticeSize, latticeLeft(grid, LatticeSize), ColumnHeaderTop, "Kapaciteti");
   for (int n = grid.labelBase + 1; n <= grid.labelBase + 2 * LatticeSize; ++n)
     label(n)->hide();
@@ -252,6 +315,8 @@ void TForm1::createMenu()
   menuBar()->setStyle(style);
   QMenu* datoteka = menuBar()->addMenu("Datoteka");
   datoteka->setObjectName("Datoteka1");
+  // A drop-down menu is a window of its own and takes no font from the bar.
+  datoteka->setFont(menuBar()->font());
   const auto addItem = [this](auto* menu, const char* name, const QString& caption, THandler handler) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -267,14 +332,20 @@ void TForm1::createMenu()
 
 QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QColor& base)
 {
-  auto* edit = new QLineEdit(m_content);
+  auto* edit = new TEdit(m_content);
   edit->setObjectName(QString("Edit%1").arg(number));
   edit->setGeometry(left, top, width, EditHeight);
   edit->setMaxLength(std::numeric_limits<int>::max());  // a field takes texts of any length
+  static const QFont font = [] {
+    TEdit gridField;
+    gridField.resize(EditWidth, EditHeight);
+    return fieldFont(gridField.textArea().width());
+  }();
+  edit->setFont(font);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, base);
   // Frozen entries and the shown plans must stay readable when disabled.
-  palette.setColor(QPalette::Disabled, QPalette::Text, GrayText);
+  palette.setColor(QPalette::Disabled, QPalette::Text, DisabledText);
   edit->setPalette(palette);
   m_content->track(edit);
   m_edits[number] = edit;
@@ -287,6 +358,9 @@ QLabel* TForm1::createLabel(int number, int left, int top, const QString& captio
   label->setObjectName(QString("Label%1").arg(number));
   label->move(left, top);
   setCaption(label, caption);
+  // Edit fields stand above labels, as the fields of the desktop the window
+  // was laid out for do: a header that reaches into a field never covers it.
+  label->lower();
   m_content->track(label);
   m_labels[number] = label;
   return label;
@@ -294,7 +368,7 @@ QLabel* TForm1::createLabel(int number, int left, int top, const QString& captio
 
 QPushButton* TForm1::createButton(int number, int left, int top, int width, const QString& caption)
 {
-  auto* button = new QPushButton(caption, m_content);
+  auto* button = new TButton(caption, m_content);
   button->setObjectName(QString("Button%1").arg(number));
   button->setGeometry(left, top, width, 25);
   button->setAutoDefault(false);
@@ -434,6 +508,7 @@ void TForm1::Button1Click()
   showProblemArea(CostGrid);
   placeCapacityColumn(CostGrid);
   placeDemandRow(CostGrid);
+  costCell(1, 1)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Button2Click()
@@ -462,6 +537,7 @@ void TForm1::Button2Click()
     planHeading()->show();
     showPlan();
   }
+  button(3)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Button3Click()
@@ -477,6 +553,13 @@ void TForm1::Button3Click()
   setCaption(iterationCount(), str(IntToStr(iterations)));
   iterationCount()->show();
   showPlan();
+  // A screen reader takes each result together with its caption.
+  iterationCount()->setAccessibleName("Broj iteracija: " + iterationCount()->text());
+  objectiveValue()->setAccessibleName(objectiveCaption()->text() + " " + objectiveValue()->text());
+  // The hidden Button3 had the focus, and only "Pocetak" and "Izlaz" are left
+  // to take it, either of which would end the problem at the next Enter. The
+  // window keeps it, and Tab leads on from there.
+  setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::showProblemArea(const TGrid& grid)
@@ -560,6 +643,7 @@ void TForm1::restart()
     field(k)->clear();
     field(k)->setHidden(k > RowsField);
   }
+  field(ColumnsField)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::Button5Click()

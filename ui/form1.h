@@ -94,6 +94,7 @@ private:
   void Snimi1Click();
   void otvori1Click();
   void openProblem(const QString& path);
+  void rememberFile(const QString& path);
 
   // Runs a handler; a refused number or a failed file operation stops it and
   // is shown in the standard error box, with the cursor put into the refused
@@ -115,6 +116,12 @@ private:
   QLineEdit* createEdit(int number, int left, int top, int width, const QColor& base);
   QLabel* createLabel(int number, int left, int top, const QString& caption);
   QPushButton* createButton(int number, int left, int top, int width, const QString& caption);
+
+  // The accessible name of the field at lattice row r, column c of a grid;
+  // the captions of the row and column headers of source i and destination j.
+  static QString fieldName(const TGrid& grid, int r, int c);
+  static QString rowCaption(int i);
+  static QString columnCaption(int j);
 
   // The Left of lattice column c of a grid and the Top of lattice row r.
   static int latticeLeft(const TGrid& grid, int c);
@@ -162,6 +169,7 @@ private:
 
   TModel m_model;
   TContentArea* m_content = nullptr;
+  QString m_lastFile;                              // the file last opened or saved, or empty
   QPointer<QWidget> m_lastFocus;                   // the control of the client area that had the focus last
   std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
   std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused

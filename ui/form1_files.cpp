@@ -1,16 +1,28 @@
 // Save and Open of the window's input fields.
 #include "ui/form1.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "files/problemfile.h"
 
 namespace {
 
-// The dialog property that remembers the file of the last Save, so that the
-// next Save proposes it again.
-constexpr char PreviousSave[] = "previousSave";
+// Widens the columns of a file dialog's detailed list to their texts, the
+// name column to what is left.
+void fitColumns(QFileDialog& dialog)
+{
+  for (QTreeView* list : dialog.findChildren<QTreeView*>()) {
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
 
 }  // namespace
 
@@ -31,6 +43,18 @@ void TForm1::createFileDialogs()
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
+
+  for (QFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
+    dialog->setDirectory(QDir::home());
+    fitColumns(*dialog);
+  }
+}
+
+// The file last opened or saved: both dialogs start in its folder, and Save
+// proposes it.
+void TForm1::rememberFile(const QString& path)
+{
+  m_lastFile = QFileInfo(path).absoluteFilePath();
 }
 
 // Writes the texts of Edit1 ... Edit122 to the file chosen in SaveDialog1.
@@ -40,13 +64,12 @@ void TForm1::Snimi1Click()
 {
   SaveDialog1->setDefaultSuffix("zd");
   SaveDialog1->setNameFilter("zd (*.zd)");
-  const QString previous = SaveDialog1->property(PreviousSave).toString();
-  if (!previous.isEmpty())
-    SaveDialog1->selectFile(previous);
+  if (!m_lastFile.isEmpty())
+    SaveDialog1->selectFile(m_lastFile);
   if (execModal(*SaveDialog1) != QDialog::Accepted)
     return;
   const QString path = SaveDialog1->selectedFiles().value(0);
-  SaveDialog1->setProperty(PreviousSave, path);
+  rememberFile(path);
 
   TProblemTexts texts;
   for (int k = 1; k <= ProblemLineCount; ++k) {
@@ -59,13 +82,18 @@ void TForm1::Snimi1Click()
 
 void TForm1::otvori1Click()
 {
+  if (!m_lastFile.isEmpty())
+    OpenDialog1->setDirectory(QFileInfo(m_lastFile).absolutePath());
   if (execModal(*OpenDialog1) != QDialog::Accepted)
     return;
-  openProblem(OpenDialog1->selectedFiles().value(0));
+  const QString path = OpenDialog1->selectedFiles().value(0);
+  rememberFile(path);
+  openProblem(path);
 }
 
 void TForm1::openFile(const QString& path)
 {
+  rememberFile(path);
   run([this, path] { openProblem(path); });
 }
 

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,4 +71,19 @@ void KeepCentredOnScreen(QWidget* window, const QMargins& estimate)
   window->adjustSize();
   CentreOnScreen(window, estimate);
   WhenFrameKnown(window, [window] { CentreOnScreen(window, window->windowHandle()->frameMargins()); });
+}
+
+QRect FitIntoArea(const QRect& outer, const QRect& area)
+{
+  const QSize size = outer.size().boundedTo(area.size());
+  const int left = std::clamp(outer.left(), area.left(), area.left() + area.width() - size.width());
+  const int top = std::clamp(outer.top(), area.top(), area.top() + area.height() - size.height());
+  return {QPoint(left, top), size};
+}
+
+void PlaceOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame)
+{
+  const QRect outer = FitIntoArea(wanted, window->screen()->availableGeometry());
+  window->move(outer.topLeft());
+  window->resize(outer.size().shrunkBy(frame));
 }

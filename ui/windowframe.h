@@ -4,6 +4,7 @@
 // once the manager has taken the window in; until then Qt reports it as empty.
 
 #include <QMargins>
+#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -21,3 +22,13 @@ void CentreOnScreen(QWidget* window, const QMargins& frame);
 // Centres window on its screen when it is shown, taking the frame as estimate
 // until the window's own frame is known, then centres it again by that.
 void KeepCentredOnScreen(QWidget* window, const QMargins& estimate);
+
+// The outer rectangle that a window asking for outer takes on a screen whose
+// available area is area: outer itself where it lies inside area; otherwise
+// outer moved into area as little as may be, and cut down to the size of area
+// where it is larger.
+QRect FitIntoArea(const QRect& outer, const QRect& area);
+
+// Places window so that its outer rectangle, its size with frame around it,
+// is wanted fitted into the available area of its screen (FitIntoArea).
+void PlaceOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame);

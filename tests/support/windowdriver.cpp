@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <utility>
@@ -61,6 +63,27 @@ bool typeAndWaitForTheList(QLineEdit* name, const QString& path)
   return listed;
 }
 
+// The columns of the dialog's detailed list narrower than their heading or
+// their widest entry, by their headings.
+QStringList cutColumns(QFileDialog* dialog)
+{
+  QStringList cut;
+  for (QTreeView* list : dialog->findChildren<QTreeView*>()) {
+    if (!list->isVisible())
+      continue;
+    const QHeaderView* header = list->header();
+    for (int column = 0; column < header->count(); ++column) {
+      if (header->isSectionHidden(column))
+        continue;
+      const int wanted = std::max(header->sectionSizeHint(column),
+                                  static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+      if (header->sectionSize(column) < wanted)
+        cut << header->model()->headerData(column, Qt::Horizontal).toString();
+    }
+  }
+  return cut;
+}
+
 }  // namespace
 
 void TModalAnswerer::answer()
@@ -98,7 +121,8 @@ void TModalAnswerer::answerBox(QMessageBox* box)
 void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
 {
   dialogs.append({dialog->objectName(), dialog->windowTitle(), buttonTexts(dialog), dialog->selectedFiles().value(0),
-                  dialog->defaultSuffix(), dialog->nameFilters(), dialog->fileMode(), dialog->options()});
+                  dialog->defaultSuffix(), dialog->nameFilters(), dialog->fileMode(), dialog->options(),
+                  dialog->directory().absolutePath(), cutColumns(dialog)});
   const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
   // Put into the name field at once, so that the dialog does not list the

@@ -54,6 +54,10 @@ struct TShownDialog {
   QStringList nameFilters;
   QFileDialog::FileMode fileMode;
   QFileDialog::Options options;
+  QString folder;  // the folder it lists
+  // The columns of its detailed list that are narrower than their heading or
+  // their widest entry.
+  QStringList cutColumns;
   // Answered by typing: whether the completion list showed the file in time.
   bool completionListed = false;
 };

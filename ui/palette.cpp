@@ -1,0 +1,36 @@
+#include "ui/palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+QPalette AccessiblePalette(QPalette palette)
+{
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, DisabledText);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Highlight, SelectionColour);
+    palette.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  return palette;
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour.
+double luminance(const QColor& colour)
+{
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
