@@ -127,8 +127,14 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
   // Put into the name field at once, so that the dialog does not list the
   // file's folder first (listing /proc can block on its files).
-  if (!answer.path.isEmpty() && answer.kind != TFileAnswer::Type)
+  // A name typed by a user takes the place of the file that the dialog
+  // proposed and selected in its list (once the list is loaded).
+  if (!answer.path.isEmpty() && answer.kind != TFileAnswer::Type) {
+    for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>())
+      if (list->selectionModel())
+        list->selectionModel()->clearSelection();
     name->setText(answer.path);
+  }
   // Through QDialog, whose accept() and done() are public; both still run
   // the file dialog's own overrides.
   QDialog* asDialog = dialog;
