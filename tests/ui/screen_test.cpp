@@ -66,12 +66,3 @@ TEST(ScreenTest, WindowLiesInsideTheAvailableArea)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests))
-    return RUN_ALL_TESTS();
-  QApplication application(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -692,12 +692,3 @@ INSTANTIATE_TEST_SUITE_P(Commands, ExitTest, ::testing::Values("Button5", "Izlaz
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests))
-    return RUN_ALL_TESTS();
-  QApplication application(argc, argv);
-  return RUN_ALL_TESTS();
-}
