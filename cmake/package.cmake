@@ -1,7 +1,6 @@
 # The Debian binary package of the two programs (scripts/package builds it):
 # its library dependencies come from dpkg-shlibdeps, its documentation from
-# packaging/.
-set(TRANSPORT_PACKAGE transportni-problem)
+# packaging/, its examples from examples/.
 set(TRANSPORT_MAINTAINER "Transportni problem <maintainers@users.noreply.c-seed-277594b4.example>")
 
 add_custom_command(OUTPUT changelog.gz
@@ -11,6 +10,9 @@ add_custom_command(OUTPUT changelog.gz
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${TRANSPORT_PACKAGE})
+# The worked problems, which the manual pages open.
+file(GLOB TRANSPORT_EXAMPLES ${PROJECT_SOURCE_DIR}/examples/*.zd)
+install(FILES ${TRANSPORT_EXAMPLES} DESTINATION ${TRANSPORT_EXAMPLES_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${TRANSPORT_PACKAGE})
