@@ -24,6 +24,8 @@ int codeOfErrno(int err)
   case EFBIG:
   case EDQUOT: return 101;
   case EBADF: return 103;
+  case ELOOP: return LinkLoopCode;
+  case EIO: return InputOutputErrorCode;
   default: return 0;
   }
 }
@@ -42,6 +44,8 @@ std::string InOutErrorMessage(int code)
   case 103: return "File not open";
   case 106: return "Invalid numeric input";
   case FileTooLargeCode: return "File too large: more than 1 MiB";
+  case LinkLoopCode: return "Too many levels of symbolic links";
+  case InputOutputErrorCode: return "Input/output error";
   default: return "I/O error " + std::to_string(code);
   }
 }

@@ -13,6 +13,14 @@ constexpr qsizetype MaxInputSize = qsizetype(1) << 20;  // 1 MiB
 // The code of input longer than MaxInputSize.
 constexpr int FileTooLargeCode = 223;
 
+// The codes of errors that a user can meet and that the run-time library has
+// no code for: a name whose symbolic links lead in a circle (ELOOP), and an
+// error of the device or the kernel under a file (EIO, as reading
+// /proc/self/mem gives), which must not read as "File access denied" for
+// having errno 5.
+constexpr int LinkLoopCode = 224;
+constexpr int InputOutputErrorCode = 225;
+
 // A failed file operation, with the run-time library's error code and message
 // ("File not found", "File access denied", "Disk full", "I/O error <code>", ...).
 class EInOutError : public std::runtime_error {
@@ -28,8 +36,8 @@ std::string InOutErrorMessage(int code);
 EInOutError InOutError(int code);
 
 // The error of a failed system call by its errno: the run-time library's code
-// of the same kind, or for a kind it has no code for the errno itself, shown as
-// "I/O error <errno>".
+// of the same kind, LinkLoopCode or InputOutputErrorCode, or for a kind none
+// of them names the errno itself, shown as "I/O error <errno>".
 EInOutError SystemError(int err);
 
 // The error of a failed open of the named file: a missing or unusable folder

@@ -125,6 +125,35 @@ TEST(WriteFault, KernelFilesAreAccessDenied)
   EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
 }
 
+// A link that leads back to itself, read, saved over or taken as a folder, and
+// a file whose read fails in the device: the user gets the error in words.
+TEST_F(Folder, LinkLoopsAndDeviceErrorsAreNamedInWords)
+{
+  ASSERT_EQ(::symlink("loop.zd", QFile::encodeName(path(u"loop.zd"_s)).constData()), 0);
+  ASSERT_EQ(::symlink("ping.zd", QFile::encodeName(path(u"pong.zd"_s)).constData()), 0);
+  ASSERT_EQ(::symlink("pong.zd", QFile::encodeName(path(u"ping.zd"_s)).constData()), 0);
+  const QStringList before = entries();
+  const struct {
+    const char* name;
+    std::function<void()> operation;
+    int code;
+  } cases[] = {
+      {"ReadLoop", [&] { ReadProblemFile(path(u"loop.zd"_s)); }, LinkLoopCode},
+      {"SaveOverLoop", [&] { WriteProblemFile(path(u"loop.zd"_s), someTexts()); }, LinkLoopCode},
+      {"SaveOverTwoLinkLoop", [&] { WriteProblemFile(path(u"ping.zd"_s), someTexts()); }, LinkLoopCode},
+      {"SaveInLoopAsFolder", [&] { WriteProblemFile(path(u"loop.zd/new.zd"_s), someTexts()); }, LinkLoopCode},
+      {"ReadProcessMemory", [] { ReadProblemFile(u"/proc/self/mem"_s); }, InputOutputErrorCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectFault(c.operation, c.code);
+  }
+  EXPECT_EQ(InOutErrorMessage(LinkLoopCode), "Too many levels of symbolic links");
+  EXPECT_EQ(InOutErrorMessage(InputOutputErrorCode), "Input/output error");
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
+}
+
 // A file size limit makes every write beyond it fail as on a full disk.
 TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
 {

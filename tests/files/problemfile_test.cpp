@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "files/problemfile.h"
 #include "support/textprinter.h"
 
@@ -132,11 +134,29 @@ TEST(InOutErrorMessage, NamesTheKnownCodes)
                                                   {100, "Read beyond end of file"},
                                                   {101, "Disk full"},
                                                   {106, "Invalid numeric input"},
+                                                  {LinkLoopCode, "Too many levels of symbolic links"},
+                                                  {InputOutputErrorCode, "Input/output error"},
                                                   {1, "I/O error 1"},
                                                   {102, "I/O error 102"},
                                                   {-7, "I/O error -7"}};
   for (const auto& [code, message] : messages)
     EXPECT_EQ(InOutErrorMessage(code), message) << code;
+}
+
+// The errors a user can meet are named in words, by codes of their own: a
+// device's error is not taken for "File access denied" for having errno 5.
+// An errno of no kind named keeps its number.
+TEST(InOutErrorMessage, SystemErrorsAUserCanMeetAreNamedInWords)
+{
+  const std::pair<int, int> codes[] = {
+      {ELOOP, LinkLoopCode}, {EIO, InputOutputErrorCode}, {EACCES, 5}, {ENOSPC, 101}, {ENOENT, 2}};
+  for (const auto& [err, code] : codes) {
+    const EInOutError error = SystemError(err);
+    EXPECT_EQ(error.Code, code) << err;
+    EXPECT_EQ(error.what(), InOutErrorMessage(code)) << err;
+  }
+  EXPECT_EQ(SystemError(EXDEV).Code, EXDEV);
+  EXPECT_STREQ(SystemError(EXDEV).what(), "I/O error 18");
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"OpenMissingFile", "otvori1", "missing.zd", TFileAnswer::Force, "File not found."},
         TFaultCase{"OpenInMissingFolder", "otvori1", "nowhere/old.zd", TFileAnswer::Force, "Invalid filename."},
         TFaultCase{"OpenFolder", "otvori1", "folder.zd", TFileAnswer::Force, "File access denied."},
-        TFaultCase{"OpenUnreadable", "otvori1", "/proc/self/mem", TFileAnswer::Force, "I/O error 5."},
+        TFaultCase{"OpenUnreadable", "otvori1", "/proc/self/mem", TFileAnswer::Force, "Input/output error."},
         // Refused before they are opened: nothing waits for a writer or reads without end.
         TFaultCase{"OpenFifo", "otvori1", "fifo.zd", TFileAnswer::Force, "File access denied."},
         TFaultCase{"OpenDevZero", "otvori1", "/dev/zero", TFileAnswer::Force, "File access denied."},
