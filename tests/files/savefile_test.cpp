@@ -80,12 +80,43 @@ protected:
   const QString old = dir.filePath(u"old.zd"_s);
 };
 
+// Modes that let the owner write the file.
 TEST_F(SaveTarget, KeepsThePermissionBits)
 {
-  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755), mode_t(02660), mode_t(0444)}) {
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755), mode_t(02660)}) {
     ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), mode), 0);
     saveOverOld();
     EXPECT_EQ(statusOf(old).st_mode & 07777, mode) << std::oct << mode;
+  }
+}
+
+// Root may write any file, a read-only one too, and so replaces it.
+TEST_F(SaveTarget, RootSavesOverAReadOnlyFileAndKeepsItReadOnly)
+{
+  if (getuid() != 0)
+    GTEST_SKIP() << "only root writes a read-only file";
+  ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), 0444), 0);
+  saveOverOld();
+  EXPECT_EQ(statusOf(old).st_mode & 07777, mode_t(0444));
+}
+
+// A file its owner made read-only is not replaced, though the folder would
+// take the copy that replaces it: the owner's class of the mode decides, even
+// where the group and others may write.
+TEST_F(SaveTarget, RefusesAReadOnlyFileToItsOwner)
+{
+  if (getuid() == 0) {
+    ASSERT_EQ(::chown(name(u"old.zd"_s).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+  }
+  for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0555), mode_t(0466)}) {
+    ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), mode), 0);
+    const ino_t inode = statusOf(old).st_ino;
+    EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }), 5) << std::oct << mode;
+    EXPECT_EQ(readBytes(old), oldContents) << std::oct << mode;
+    EXPECT_EQ(statusOf(old).st_ino, inode);
+    EXPECT_EQ(statusOf(old).st_mode & 07777, mode);
+    EXPECT_EQ(entries(), QStringList{u"old.zd"_s});
   }
 }
 
@@ -190,6 +221,65 @@ TEST_F(SaveTarget, WritesThroughASymbolicLink)
   EXPECT_EQ(readBytes(old), newContents);
   EXPECT_EQ(entries(), (QStringList{u"link.zd"_s, u"old.zd"_s}));
 }
+
+// ---- Symbolic links -----------------------------------------------------------
+
+constexpr uid_t saver = 65534;
+constexpr uid_t stranger = 65533;
+
+// A link to the file "files/target.zd" made by one user, saved through by
+// the saver (nobody) in a folder everyone may write.
+struct LinkCase {
+  const char* name;
+  uid_t linkOwner;
+  uid_t targetOwner;
+  mode_t targetMode;
+  int code;  // of the save: 0 where it writes the target
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class SaveThroughLink : public SaveTarget, public testing::WithParamInterface<LinkCase> {};
+
+// A link is followed when the saver or root made it, or the user who owns
+// the file it leads to: none of them can lead the saver to a file of
+// someone else. A stranger's link to the saver's own file (or to any file
+// the stranger does not own) is refused and changes nothing.
+TEST_P(SaveThroughLink, FollowsOnlyLinksOfTheSaverRootOrTheTargetsOwner)
+{
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root to make links of other users";
+  const LinkCase& c = GetParam();
+  const QByteArray folder = QFile::encodeName(dir.path());
+  ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(u"files"_s));
+  ASSERT_EQ(::chmod(name(u"files"_s).constData(), 0777), 0);
+  const QString target = path(u"files/target.zd"_s);
+  writeBytes(target, oldContents);
+  ASSERT_EQ(::chown(name(u"files/target.zd"_s).constData(), c.targetOwner, c.targetOwner), 0);
+  ASSERT_EQ(::chmod(name(u"files/target.zd"_s).constData(), c.targetMode), 0);
+  ASSERT_EQ(::symlink("files/target.zd", name(u"p.zd"_s).constData()), 0);
+  ASSERT_EQ(::lchown(name(u"p.zd"_s).constData(), c.linkOwner, c.linkOwner), 0);
+
+  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(path(u"p.zd"_s), newTexts()); }), c.code);
+  EXPECT_EQ(readBytes(target), c.code == 0 ? newContents : oldContents);
+  EXPECT_EQ(statusOf(target).st_uid, c.targetOwner);
+  EXPECT_TRUE(S_ISLNK(statusOf(path(u"p.zd"_s)).st_mode));
+  EXPECT_EQ(entries(), (QStringList{u"files"_s, u"old.zd"_s, u"p.zd"_s}));
+  EXPECT_EQ(QDir(path(u"files"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+            QStringList{u"target.zd"_s});
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SaveThroughLink,
+                         testing::Values(LinkCase{"SaversLinkToTheirFile", saver, saver, 0644, 0},
+                                         LinkCase{"RootsLinkToTheSaversFile", 0, saver, 0644, 0},
+                                         LinkCase{"OwnersLinkToTheirWritableFile", stranger, stranger, 0666, 0},
+                                         LinkCase{"StrangersLinkToTheSaversFile", stranger, saver, 0644, 5},
+                                         LinkCase{"StrangersLinkToRootsWritableFile", stranger, 0, 0666, 5}),
+                         [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 // A writable file in a folder that takes no new file from the saver is
 // written in place.
