@@ -28,11 +28,13 @@ PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils share
 # Beside the test libraries: the report's renderers and checkers (tidy,
 # html5lib, Chromium, poppler-utils), and for the desktop test a virtual
 # display, a window manager, xdotool to drive the window and xwininfo and
-# xprop (x11-utils) to measure it; ImageMagick photographs for both; the
-# checkers of the manual pages and the desktop files.
+# xprop (x11-utils) to measure it, Tesseract to read its fields back, and a
+# D-Bus session with the AT-SPI bus and pyatspi to hear it as a screen reader
+# does; ImageMagick photographs for both; the checkers of the manual pages
+# and the desktop files.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang clang-format libclang-rt-14-dev
                tidy python3-html5lib chromium poppler-utils imagemagick
-               xvfb openbox x11-utils xdotool
+               xvfb openbox x11-utils xdotool tesseract-ocr dbus-daemon dbus-bin at-spi2-core python3-pyatspi
                scdoc man-db appstream desktop-file-utils shared-mime-info)
 
 # The cross compiler for arm64 and qemu's user-mode emulation that runs what
