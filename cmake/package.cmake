@@ -34,5 +34,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # in for the window's own and Qt's Croatian texts of its dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
+# strip keeps the compiler's .comment section (the versions of GCC that built
+# the program and its start files); a stripped install drops it too. This runs
+# after the programs' own install rules, which come earlier in the tree.
+set(TRANSPORT_PROGRAMS transport-solve)
+if(TRANSPORT_GUI)
+  list(APPEND TRANSPORT_PROGRAMS transport)
+endif()
+foreach(program IN LISTS TRANSPORT_PROGRAMS)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section .comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
 include(CPack)
