@@ -23,8 +23,9 @@ ensure_packages() {
 # Nimbus Sans (fonts-urw-base35) stands in for the window's MS Sans Serif;
 # qt6-translations-l10n holds Qt's Croatian texts for the dialogs and boxes.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35 qt6-translations-l10n)
-# What scripts/package needs beyond the build packages.
-PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils shared-mime-info)
+# What scripts/package needs beyond the build packages: diffoscope compares
+# its two builds, git clones the commit for them.
+PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils shared-mime-info diffoscope-minimal git)
 # Beside the test libraries: the report's renderers and checkers (tidy,
 # html5lib, Chromium, poppler-utils), and for the desktop test a virtual
 # display, a window manager, xdotool to drive the window and xwininfo and
