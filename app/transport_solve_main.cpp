@@ -5,14 +5,15 @@
 //   transport-solve --help | --version
 //
 // Exit codes: 0 solved, 1 problem refused, 2 usage or file error (a failed
-// write of the output included). Errors go to standard error as one line, as
-// the error box would show them.
+// write of the output included) or a lack of memory. Errors go to standard
+// error as one line, as the error box would show them.
 
 #include <QString>
 
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -279,39 +280,62 @@ int solve(const TOptions& options, const TProblemTexts& texts)
   return 0;
 }
 
+// The error box's text for an exhausted memory, written as it stands, since
+// formatting a message could need the memory that ran out.
+const char outOfMemory[] = "Out of memory.\n";
+
 void reportError(const std::exception& error)
 {
-  std::cerr << ErrorBoxText(error.what()) << '\n';
+  try {
+    std::cerr << ErrorBoxText(error.what()) << '\n';
+  } catch (const std::bad_alloc&) {
+    std::cerr << outOfMemory;
+  }
+}
+
+int solveOrInform(const std::optional<std::string>& information, const std::optional<TOptions>& options)
+{
+  // A file size limit then fails the write, which is reported, instead of
+  // ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Inside the try of main, so that std::cout has its own buffer back before
+  // an error is reported.
+  TCheckedStandardOutput output;
+  if (information) {
+    std::cout << *information;
+    output.close();
+    return 0;
+  }
+  const TProblemTexts texts = readProblem(options->file);
+  const int code = solve(*options, texts);
+  output.close();
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-  const std::optional<std::string> information = informationText(argc, argv);
-  const std::optional<TOptions> options = parseOptions(argc, argv);
-  if (!information && !options) {
-    std::cerr << usage;
-    return exitUsage;
-  }
-  // A file size limit then fails the write, which is reported, instead of
-  // ending the program.
-  std::signal(SIGXFSZ, SIG_IGN);
-  TCheckedStandardOutput output;
   try {
-    if (information) {
-      std::cout << *information;
-      output.close();
-      return 0;
+    const std::optional<std::string> information = informationText(argc, argv);
+    const std::optional<TOptions> options = parseOptions(argc, argv);
+    if (!information && !options) {
+      std::cerr << usage;
+      return exitUsage;
     }
-    const TProblemTexts texts = readProblem(options->file);
-    const int code = solve(*options, texts);
-    output.close();
-    return code;
+    return solveOrInform(information, options);
   } catch (const EConvertError& error) {
     reportError(error);
     return exitRefused;
   } catch (const EInOutError& error) {
+    reportError(error);
+    return exitUsage;
+  } catch (const std::bad_alloc&) {
+    std::cerr << outOfMemory;
+    return exitUsage;
+  } catch (const std::exception& error) {
+    // Any other error is shown as the window's error box would show it,
+    // rather than ending the program in an abort.
     reportError(error);
     return exitUsage;
   }

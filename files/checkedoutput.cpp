@@ -7,7 +7,8 @@
 #include "files/ioerror.h"
 
 TCheckedStandardOutput::TCheckedStandardOutput()
-    : m_previous(std::cout.rdbuf(this)), m_previousExceptions(std::cout.exceptions())
+    : m_previous(std::cout.rdbuf(this)), m_previousExceptions(std::cout.exceptions()),
+      m_previousTie(std::cerr.tie(nullptr))
 {
   setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
   // The stream passes on what its buffer raises only with badbit set here.
@@ -19,6 +20,7 @@ TCheckedStandardOutput::~TCheckedStandardOutput()
   std::cout.rdbuf(m_previous);
   std::cout.clear();
   std::cout.exceptions(m_previousExceptions);
+  std::cerr.tie(m_previousTie);
 }
 
 void TCheckedStandardOutput::close()
@@ -42,8 +44,8 @@ int TCheckedStandardOutput::sync()
   return 0;
 }
 
-// Empties the buffer also when a write fails, so that the flush of std::cout
-// before a message on std::cerr does not fail again.
+// Empties the buffer also when a write fails, so that a later flush does not
+// write the same bytes again.
 void TCheckedStandardOutput::writeBuffered()
 {
   const char* next = pbase();

@@ -10,6 +10,13 @@
 // that fails raises EInOutError out of the output operation ("Disk full" on a
 // full disk or a file size limit, "File not open" when standard output is
 // closed, "I/O error <errno>" otherwise).
+//
+// A write that fails inside an output operation leaves std::cout with badbit
+// set, and with badbit among its exceptions every later use of the stream,
+// the flush before each output on a stream tied to it included, raises
+// std::ios_base::failure. So std::cerr is untied from std::cout while this
+// object lives: the message about the failed write goes out without touching
+// std::cout again.
 class TCheckedStandardOutput : private std::streambuf {
 public:
   TCheckedStandardOutput();
@@ -31,4 +38,5 @@ private:
   std::array<char, 65536> m_buffer;
   std::streambuf* m_previous;
   std::ios_base::iostate m_previousExceptions;
+  std::ostream* m_previousTie;
 };

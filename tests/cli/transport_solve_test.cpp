@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -20,9 +22,10 @@
 namespace {
 
 struct RunResult {
-  int exitCode = -1;
+  int exitCode = -1;  // -1 when the program was ended by a signal
   std::string out;
   std::string err;
+  int signal = 0;  // the signal that ended it
 };
 
 // Runs program with the arguments, input on its standard input, after setUp
@@ -40,8 +43,9 @@ RunResult runProgram(const QString& program, const QStringList& arguments, const
     process.write(input);
   process.closeWriteChannel();
   process.waitForFinished();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+  const bool normal = process.exitStatus() == QProcess::NormalExit;
+  return {normal ? process.exitCode() : -1, process.readAllStandardOutput().toStdString(),
+          process.readAllStandardError().toStdString(), normal ? 0 : process.exitCode()};
 }
 
 RunResult run(const QStringList& arguments, const QByteArray& input = {},
@@ -389,6 +393,70 @@ TEST(InputLimit, InputOfTheLimitIsRead)
   }
 }
 
+QString benchProblem(const char* name)
+{
+  return QStringLiteral(BENCH_DIR "/manypasses/") + QString::fromLatin1(name);
+}
+
+constexpr size_t mebibyte = size_t(1) << 20;
+
+// An output whose write is made to fail: a format and a problem file, and the
+// size that the output has when it is written in full.
+struct OutputCase {
+  const char* format;  // "" for the plain text
+  QString file;
+  size_t atLeast;
+};
+
+std::string nameOf(const OutputCase& c)
+{
+  return std::string(*c.format ? c.format : "text") + ' ' + QFileInfo(c.file).fileName().toStdString();
+}
+
+// Every format of a small problem, written out only by the final flush; and
+// reports far larger than the 64 KiB that the output buffers, so that the
+// write fails inside an output operation, with the solver still running.
+const std::vector<OutputCase>& outputCases()
+{
+  static const std::vector<OutputCase> cases{{"", example("loop6-ties.zd"), 0},
+                                             {"--json", example("loop6-ties.zd"), 0},
+                                             {"--steps", example("loop6-ties.zd"), 0},
+                                             {"--html", example("loop6-ties.zd"), 0},
+                                             {"--html", example("many-passes.zd"), 900'000},
+                                             {"--html", benchProblem("drifting-amounts-2.zd"), 2 * mebibyte},
+                                             {"--steps", benchProblem("drifting-amounts-1.zd"), 3 * mebibyte}};
+  return cases;
+}
+
+QStringList argumentsOf(const OutputCase& c)
+{
+  QStringList arguments{c.file};
+  if (*c.format)
+    arguments.prepend(QString::fromLatin1(c.format));
+  return arguments;
+}
+
+// The large outputs are as large as the tests of failed writes take them to be.
+TEST(LargeOutput, ExceedsTheOutputBuffer)
+{
+  for (const OutputCase& c : outputCases()) {
+    if (c.atLeast == 0)
+      continue;
+    const RunResult result = run(argumentsOf(c));
+    EXPECT_EQ(result.exitCode, 0) << nameOf(c) << result.err;
+    EXPECT_GE(result.out.size(), c.atLeast) << nameOf(c);
+  }
+}
+
+// The child's file size limit; the program itself ignores SIGXFSZ.
+void limitFileSize(QProcess& p, rlim_t bytes)
+{
+  p.setChildProcessModifier([bytes] {
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+}
+
 struct OutputFault {
   const char* name;
   std::function<void(QProcess&, const QString& folder)> setUp;
@@ -403,17 +471,15 @@ void PrintTo(const OutputFault& f, std::ostream* os)
 class FailedOutput : public testing::TestWithParam<OutputFault> {};
 
 // Every format writes through the same checked path, the final flush and
-// close included.
+// close included, and a failure in the middle of a large output is reported
+// as one at its end: the message, exit code 2, no abort.
 TEST_P(FailedOutput, ShowsTheMessageAndExits2)
 {
-  for (const char* format : {"", "--json", "--steps", "--html"}) {
+  for (const OutputCase& c : outputCases()) {
     QTemporaryDir dir;
-    QStringList arguments{example("loop6-ties.zd")};
-    if (*format)
-      arguments.prepend(QString::fromLatin1(format));
-    const RunResult result = run(arguments, {}, [&](QProcess& p) { GetParam().setUp(p, dir.path()); });
-    EXPECT_EQ(result.exitCode, 2) << format;
-    EXPECT_EQ(result.err, GetParam().shown) << format;
+    const RunResult result = run(argumentsOf(c), {}, [&](QProcess& p) { GetParam().setUp(p, dir.path()); });
+    EXPECT_EQ(result.exitCode, 2) << nameOf(c);
+    EXPECT_EQ(result.err, GetParam().shown) << nameOf(c);
   }
 }
 
@@ -432,13 +498,96 @@ INSTANTIATE_TEST_SUITE_P(All, FailedOutput,
                                          OutputFault{"FullDisk",
                                                      [](QProcess& p, const QString& folder) {
                                                        p.setStandardOutputFile(folder + QStringLiteral("/out.txt"));
+                                                       limitFileSize(p, 16);
+                                                     },
+                                                     "Disk full.\n"},
+                                         // A pipe whose reader has gone, with SIGPIPE ignored: EPIPE.
+                                         OutputFault{"ClosedPipe",
+                                                     [](QProcess& p, const QString&) {
                                                        p.setChildProcessModifier([] {
-                                                         const rlimit limit{16, 16};
-                                                         setrlimit(RLIMIT_FSIZE, &limit);
+                                                         int ends[2];
+                                                         if (::pipe(ends) == 0) {
+                                                           ::dup2(ends[1], STDOUT_FILENO);
+                                                           ::close(ends[0]);
+                                                           ::close(ends[1]);
+                                                         }
+                                                         std::signal(SIGPIPE, SIG_IGN);
                                                        });
                                                      },
-                                                     "Disk full.\n"}),
+                                                     "I/O error 32.\n"}),
                          [](const testing::TestParamInfo<OutputFault>& info) { return info.param.name; });
+
+// A limit a mebibyte into the output: the write fails after many buffers
+// have gone out. What went out stays in the file; the failure is reported.
+TEST(FailedLargeOutput, StopsAtTheLimitAndShowsTheMessage)
+{
+  for (const OutputCase& c : outputCases()) {
+    if (c.atLeast <= mebibyte)
+      continue;
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const RunResult result = run(argumentsOf(c), {}, [&](QProcess& p) {
+      p.setStandardOutputFile(out);
+      limitFileSize(p, mebibyte);
+    });
+    EXPECT_EQ(result.exitCode, 2) << nameOf(c);
+    EXPECT_EQ(result.err, "Disk full.\n") << nameOf(c);
+    EXPECT_EQ(QFileInfo(out).size(), qint64(mebibyte)) << nameOf(c);
+  }
+}
+
+// Under a limit on the address space, the megabyte of a problem file is read
+// and decoded only while memory lasts. From the smallest limit at which the
+// problem is refused as usual downwards, each run either refuses it or
+// reports the lack of memory with exit code 2, until the limit is too low for
+// the program to start or to grow its stack; no run ends in an abort, the end
+// of an uncaught exception.
+TEST(OutOfMemory, IsShownAndExits2)
+{
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("megabyte.zd"));
+  writeFile(file, problemFile(changed(small, {{4, QByteArray(1'000'000, '7') + "x"}})));
+  const std::string refused =
+      "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a valid integer value.\n";
+  const std::string outOfMemory = "Out of memory.\n";
+  const auto runWithin = [&file](rlim_t bytes) {
+    const RunResult result = run({file}, {}, [bytes](QProcess& p) {
+      p.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+      });
+    });
+    EXPECT_NE(result.signal, SIGABRT) << "limit " << bytes << ": " << result.err;
+    EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << "limit " << bytes << ": " << result.err;
+    return result;
+  };
+  const auto isRefused = [&](const RunResult& result) { return result.exitCode == 1 && result.err == refused; };
+
+  constexpr rlim_t step = 128 * 1024;
+  rlim_t low = 0;
+  rlim_t high = rlim_t(4) << 30;
+  ASSERT_TRUE(isRefused(runWithin(high)));
+  while (high - low > step) {
+    const rlim_t middle = (low + high) / 2 / step * step;
+    (isRefused(runWithin(middle)) ? high : low) = middle;
+  }
+  // Down by steps, over at most 64 MiB.
+  int shown = 0;
+  for (rlim_t limit = high - step; limit > step && limit + 512 * step > high; limit -= step) {
+    const RunResult result = runWithin(limit);
+    if (isRefused(result))
+      continue;
+    if (result.err != outOfMemory)
+      break;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
+}
 
 // The name's bytes reach the system as given: 0xB9 is no UTF-8.
 TEST(FileName, NotInUtf8Opens)
