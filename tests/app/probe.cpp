@@ -4,16 +4,30 @@
 // texts of Edit1 ... Edit122 are printed ("EditK: TEXT") and the program quits.
 // It looks from a posted event of low priority, so that the events that the
 // program has posted before, such as the opening of a file, come first; what it
-// does to the window it does from queued calls.
+// does to the window it does from queued calls, but for the answer to a file
+// dialog.
+//
+// Before it prints the texts, the probe can act once on the idle window:
+//   TRANSPORT_PROBE_SAVE_AS=PATH  chooses "Snimi ..." and answers the save
+//                                 dialog with PATH;
+//   TRANSPORT_PROBE_THROW=TEXT    throws from one of its event handlers, as a
+//                                 handler of the window could: std::bad_alloc
+//                                 for "bad_alloc", std::runtime_error(TEXT)
+//                                 otherwise.
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGenericPlugin>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +51,11 @@ public:
 
   bool event(QEvent* event) override
   {
+    if (event->type() == ThrowEvent) {
+      if (m_throw == QStringLiteral("bad_alloc"))
+        throw std::bad_alloc();
+      throw std::runtime_error(m_throw.toStdString());
+    }
     if (event->type() != LookEvent)
       return QObject::event(event);
     m_lookPosted = false;
@@ -46,6 +65,49 @@ public:
 
 private:
   static constexpr QEvent::Type LookEvent = QEvent::User;
+  static constexpr QEvent::Type ThrowEvent = QEvent::Type(QEvent::User + 1);
+
+  // The action asked for through the environment, once; false when there is
+  // none left to do.
+  bool act(QMainWindow* window)
+  {
+    if (m_acted)
+      return false;
+    m_acted = true;
+    if (!m_saveAs.isEmpty()) {
+      QAction* save = window->findChild<QAction*>(QStringLiteral("Snimi1"));
+      QMetaObject::invokeMethod(save, &QAction::trigger, Qt::QueuedConnection);
+      return true;
+    }
+    if (!m_throw.isEmpty()) {
+      QCoreApplication::postEvent(this, new QEvent(ThrowEvent));
+      return true;
+    }
+    return false;
+  }
+
+  // Answers the dialog at once rather than from a queued call: a look queued
+  // behind the call would find the window idle before the save has run.
+  void answer(QFileDialog* dialog)
+  {
+    if (dialog == m_answered)
+      return;
+    m_answered = dialog;
+    // Typed into the name field, as a user would: the name takes the place
+    // of the file that the dialog proposed and selected in its list.
+    for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>())
+      if (list->selectionModel())
+        list->selectionModel()->clearSelection();
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_saveAs);
+    // Through QDialog, whose accept() and reject() are public; they run the
+    // file dialog's own overrides, which check the chosen name as its button
+    // does. A dialog that would save elsewhere is cancelled.
+    QDialog* asDialog = dialog;
+    if (dialog->selectedFiles() == QStringList{m_saveAs})
+      asDialog->accept();
+    else
+      asDialog->reject();
+  }
 
   void look()
   {
@@ -59,10 +121,14 @@ private:
         }
         return;
       }
+      if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+        answer(dialog);
+        return;
+      }
       if (auto* main = qobject_cast<QMainWindow*>(widget); main && main->isVisible())
         window = main;
     }
-    if (!window || m_done)
+    if (!window || m_done || act(window))
       return;
     m_done = true;
     for (int k = 1; k <= 122; ++k)
@@ -72,7 +138,11 @@ private:
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
   }
 
+  const QString m_saveAs = qEnvironmentVariable("TRANSPORT_PROBE_SAVE_AS");
+  const QString m_throw = qEnvironmentVariable("TRANSPORT_PROBE_THROW");
   QMessageBox* m_closing = nullptr;
+  QFileDialog* m_answered = nullptr;
+  bool m_acted = false;
   bool m_lookPosted = false;
   bool m_done = false;
 };

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
+#include <sys/resource.h>
 
 #include "files/problemfile.h"
 #include "solver/conversion.h"
@@ -25,7 +29,8 @@ struct TRun {
 
 // Runs the program with Qt's options for the offscreen platform and the probe
 // in front of the given arguments; display says whether the window may start.
-TRun run(const QStringList& arguments, bool display = true)
+// setUp sets the process up further before it starts.
+TRun run(const QStringList& arguments, bool display = true, const std::function<void(QProcess&)>& setUp = {})
 {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,6 +41,8 @@ TRun run(const QStringList& arguments, bool display = true)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   }
   process.setProcessEnvironment(environment);
+  if (setUp)
+    setUp(process);
   const QStringList qtOptions{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-plugin"),
                               QStringLiteral("transportprobe")};
   process.start(QStringLiteral(TRANSPORT), display ? qtOptions + arguments : arguments);
@@ -142,5 +149,113 @@ TEST(Information, HelpAndVersionNeedNoDisplay)
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "transport " TRANSPORT_VERSION "\n");
 }
+
+}  // namespace
+
+namespace {
+
+// Adds a variable to the environment that run() gave the process.
+void setEnvironment(QProcess& process, const QString& name, const QString& value)
+{
+  QProcessEnvironment environment = process.processEnvironment();
+  environment.insert(name, value);
+  process.setProcessEnvironment(environment);
+}
+
+// A copy of an example in a folder of the test's own, so that a save that the
+// window proposes over the opened file never reaches examples/.
+QString copyOfExample(const QTemporaryDir& dir, const char* name)
+{
+  const QString copy = dir.filePath(QString::fromLatin1(name));
+  QFile::copy(QStringLiteral(EXAMPLES_DIR "/") + QString::fromLatin1(name), copy);
+  return copy;
+}
+
+struct TSaveCase {
+  const char* name;
+  rlim_t fileSizeLimit;
+  QStringList boxes;
+  bool saved;
+};
+
+void PrintTo(const TSaveCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class SaveUnderAFileSizeLimit : public testing::TestWithParam<TSaveCase> {};
+
+// The window opens a problem, then saves it through "Snimi ..." and its
+// dialog. Past a file size limit the save fails as on a full disk: the error
+// box shows it, and the window lives on with every entry until it is closed.
+TEST_P(SaveUnderAFileSizeLimit, ShowsTheErrorBoxAndKeepsTheEntries)
+{
+  const TSaveCase& c = GetParam();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString opened = copyOfExample(dir, "rectangle.zd");
+  ASSERT_GT(rlim_t(QFileInfo(opened).size()), std::min(c.fileSizeLimit, rlim_t(300)));
+  const QString saved = dir.filePath(QStringLiteral("saved.zd"));
+  const TRun result = run({opened}, true, [&](QProcess& p) {
+    setEnvironment(p, QStringLiteral("TRANSPORT_PROBE_SAVE_AS"), saved);
+    // The dialog's settings, which Qt saves as the dialog closes, go to a
+    // folder of the test's own rather than to the user's, and the limit
+    // cuts them short there.
+    setEnvironment(p, QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    const rlim_t bytes = c.fileSizeLimit;
+    p.setChildProcessModifier([bytes] {
+      const rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  });
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.boxes, c.boxes);
+  EXPECT_EQ(result.fields, openedTexts(opened));
+  if (c.saved) {
+    EXPECT_EQ(openedTexts(saved), openedTexts(opened));
+  } else {
+    EXPECT_LT(QFileInfo(saved).size(), QFileInfo(opened).size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SaveUnderAFileSizeLimit,
+                         testing::Values(TSaveCase{"NoLimit", RLIM_INFINITY, {}, true},
+                                         TSaveCase{"BelowTheFileSize", 300, {QStringLiteral("Disk full.")}, false}),
+                         [](const testing::TestParamInfo<TSaveCase>& info) { return std::string(info.param.name); });
+
+struct TThrowCase {
+  const char* name;
+  const char* thrown;  // what the probe throws, see probe.cpp
+  const char* shown;
+};
+
+void PrintTo(const TThrowCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class UncaughtError : public testing::TestWithParam<TThrowCase> {};
+
+// An error that leaves an event handler uncaught, as std::bad_alloc from a
+// large file under a memory limit would, is shown in the error box; the
+// window and its entries stay.
+TEST_P(UncaughtError, ShowsTheErrorBoxAndKeepsTheWindow)
+{
+  const TThrowCase& c = GetParam();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString opened = copyOfExample(dir, "loop6-ties.zd");
+  const TRun result = run({opened}, true, [&](QProcess& p) {
+    setEnvironment(p, QStringLiteral("TRANSPORT_PROBE_THROW"), QString::fromLatin1(c.thrown));
+  });
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.boxes, QStringList{QString::fromLatin1(c.shown)});
+  EXPECT_EQ(result.fields, openedTexts(opened));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UncaughtError,
+                         testing::Values(TThrowCase{"OutOfMemory", "bad_alloc", "Out of memory."},
+                                         TThrowCase{"OtherError", "Nije uspjelo", "Nije uspjelo."}),
+                         [](const testing::TestParamInfo<TThrowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
