@@ -34,10 +34,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # in for the window's own and Qt's Croatian texts of its dialogs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
-# The folders of the package are 0755 whatever the umask of the build, which
-# would otherwise decide them.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # strip keeps the compiler's .comment section (the versions of GCC that built
 # the program and its start files); a stripped install drops it too. This runs
 # after the programs' own install rules, which come earlier in the tree.
