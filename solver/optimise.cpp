@@ -762,9 +762,33 @@ TPassMove passMoveOf(const TLoop& loop)
   return move;
 }
 
+// Asks the progress, if any, whether to go on every ProgressInterval calls,
+// and stops the solve when it says no.
+class TProgressCheck {
+public:
+  explicit TProgressCheck(TSolveProgress* progress) : m_progress(progress) {}
+  void pass(int64_t passes)
+  {
+    if (m_progress && --m_untilAsked == 0) {
+      m_untilAsked = TSolveProgress::ProgressInterval;
+      ask(passes);
+    }
+  }
+  void ask(int64_t passes)
+  {
+    if (m_progress && !m_progress->Continue(passes))
+      throw ESolveStopped{};
+  }
+
+private:
+  TSolveProgress* m_progress;
+  int m_untilAsked = TSolveProgress::ProgressInterval;
+};
+
 // Bounded passes, then exact passes until no cheaper plan exists.
-int64_t optimise(TModel& model, TPassObserver* observer)
+int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progress)
 {
+  TProgressCheck check(progress);
   const bool report = observer != nullptr;
   // Nothing sets a Mark, so clearing them once keeps them 0 at the start of
   // every pass.
@@ -784,6 +808,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   bool recorded = false;
   for (;;) {
     ++IterationCount;
+    check.pass(IterationCount);
     recorded = recorded || IterationCount >= TRepeatedPasses::FirstRecordedPass || occupiedHash.repeats();
     const int bucket = recorded ? occupiedHash.bucket() : 0;
     // A run leaves the occupied cells as it found them, and so the index and
@@ -794,6 +819,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
         IterationCount = run.LastPass + 1;
         if (report)
           observer->RepeatedRun(run);
+        check.ask(IterationCount);
       }
     if (report)
       observer->PassScanned(ScanPass(model, IterationCount));
@@ -830,6 +856,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
   TExactPasses exactPasses(model, plan, forest);
   while (exactPasses.applyMove(model, report ? &exact : nullptr)) {
     ++IterationCount;
+    check.pass(IterationCount);
     if (report) {
       exact.Pass = IterationCount;
       exact.CostAfter = PlanCost(model);
@@ -841,7 +868,7 @@ int64_t optimise(TModel& model, TPassObserver* observer)
 
 }  // namespace
 
-int64_t OptimisePlan(TModel& model, TPassObserver* observer)
+int64_t OptimisePlan(TModel& model, TPassObserver* observer, TSolveProgress* progress)
 {
-  return optimise(model, observer);
+  return optimise(model, observer, progress);
 }

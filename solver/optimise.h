@@ -84,6 +84,21 @@ public:
   virtual void RepeatedRun(const TRepeatedRun&) {}
 };
 
+// Lets a caller follow a long solve and stop it. The solver calls Continue
+// now and then (every ProgressInterval passes run one by one, and after each
+// run of repeated passes) with the passes counted so far, on the thread that
+// solves; a false answer stops the solve with ESolveStopped.
+class TSolveProgress {
+public:
+  static constexpr int ProgressInterval = 4096;
+  virtual ~TSolveProgress() = default;
+  virtual bool Continue(int64_t passes) = 0;
+};
+
+// A solve stopped by its TSolveProgress. The plan is then part way through
+// its passes: the caller that stops a solve works on a copy of its model.
+struct ESolveStopped {};
+
 // Improves the plan in model.Cells[i][j].Amount in place and returns the number
 // of passes: the moves applied plus 1 (the last pass finds nothing to improve).
 // Requires 1 <= RowCount, ColCount <= MaxSize. Leaves every Mark 0 and never
@@ -91,4 +106,5 @@ public:
 // column sums; an unbalanced one keeps its total shipped, while the exact
 // passes may move the unshipped rest (read from Capacity and Demand) to where
 // it costs least.
-int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr);
+// A progress, when given, is asked whether to go on as TSolveProgress says.
+int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr, TSolveProgress* progress = nullptr);

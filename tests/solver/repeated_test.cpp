@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -251,6 +252,43 @@ TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
   EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
   EXPECT_EQ(gaps.Runs, 1114);
   EXPECT_EQ(gaps.Longest, 6);
+}
+
+// Asked by the solve whether to go on: records the passes it is told and says
+// no at its StopAt-th question.
+class TCountingProgress : public TSolveProgress {
+public:
+  explicit TCountingProgress(size_t stopAt = SIZE_MAX) : m_stopAt(stopAt) {}
+  std::vector<int64_t> Asked;
+  bool Continue(int64_t passes) override
+  {
+    Asked.push_back(passes);
+    return Asked.size() < m_stopAt;
+  }
+
+private:
+  size_t m_stopAt;
+};
+
+// A solve that a progress follows is asked now and then, with a count that
+// grows up to its passes, and comes to the plan and count of one that none
+// follows; told to stop, it stops at once.
+TEST(SolveProgress, FollowsTheSolveAndStopsIt)
+{
+  TModel plain;
+  setUpProblem(plain, parseProblem(NestedRuns));
+  TModel followed = plain;
+  TModel stopped = plain;
+  const int64_t passes = OptimisePlan(plain);
+  TCountingProgress all;
+  EXPECT_EQ(OptimisePlan(followed, nullptr, &all), passes);
+  EXPECT_EQ(amountsOf(followed), amountsOf(plain));
+  ASSERT_GE(all.Asked.size(), 2U);
+  EXPECT_TRUE(std::is_sorted(all.Asked.begin(), all.Asked.end()));
+  EXPECT_LE(all.Asked.back(), passes);
+  TCountingProgress once(1);
+  EXPECT_THROW(OptimisePlan(stopped, nullptr, &once), ESolveStopped);
+  EXPECT_EQ(once.Asked.size(), 1U);
 }
 
 // The run of the uneven case repeats 54 passes, over which the occupied cells
