@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <limits>
@@ -57,6 +59,11 @@ constexpr int ButtonRowTop = 352;
 // problems whose demand row reaches down to it.
 constexpr int ObjectiveTop = 312;
 constexpr int ObjectiveLowTop = ButtonRowTop + 4;
+
+// How long a solve runs before its progress box appears, and how often the
+// box shows the passes.
+constexpr std::chrono::milliseconds ProgressDelay(200);
+constexpr int ProgressPollInterval = 50;
 
 // "MS Sans Serif" where it is installed, otherwise the installed sans-serif
 // face closest to its widths.
@@ -542,11 +549,16 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
+  TModel solved = m_model;
+  const std::optional<int64_t> passes = solveShowingProgress(solved);
+  if (!passes)
+    return;
+  const int64_t iterations = *passes;
+  m_model = solved;
   button(3)->hide();
   placeObjectiveLine();
   objectiveCaption()->show();
   objectiveValue()->show();
-  const int64_t iterations = OptimisePlan(m_model);
   setCaption(objectiveValue(), str(IntToStr(PlanCost(m_model))));
   setCaption(planHeading(), "Broj iteracija : ");
   planHeading()->show();
@@ -560,6 +572,37 @@ void TForm1::Button3Click()
   // to take it, either of which would end the problem at the next Enter. The
   // window keeps it, and Tab leads on from there.
   setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<int64_t> TForm1::solveShowingProgress(TModel& model)
+{
+  TSolveRun run(m_solver, model);
+  if (!run.waitFor(ProgressDelay)) {
+    QProgressDialog box(this);
+    box.setCancelButtonText("Odustani");
+    box.setRange(0, 0);
+    box.setMinimumDuration(0);
+    box.setAutoReset(false);
+    box.setAutoClose(false);
+    const auto showPasses = [&] {
+      box.setLabelText(QString::fromUtf8("Računam ...\nBroj iteracija: %1").arg(run.passes()));
+    };
+    showPasses();
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &box, [&] {
+      showPasses();
+      if (run.finished())
+        box.accept();
+    });
+    poll.start(ProgressPollInterval);
+    execModal(box);
+    // Closed by "Odustani" or Esc: the solve stops when the run goes.
+    if (box.wasCanceled() || !run.finished())
+      return std::nullopt;
+  }
+  const int64_t iterations = run.iterations();
+  model = run.solved();
+  return iterations;
 }
 
 void TForm1::showProblemArea(const TGrid& grid)

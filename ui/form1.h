@@ -19,9 +19,11 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "solver/entries.h"
 #include "solver/model.h"
+#include "ui/solverun.h"
 
 class QAction;
 class QAbstractButton;
@@ -52,6 +54,10 @@ public:
   // the file could not be read and no field changes.
   void openFile(const QString& path);
 
+  // How "Optimalno rjesenje" solves: OptimisePlan unless a test puts a
+  // solver of its own in its place.
+  void setSolver(TSolver solver) { m_solver = std::move(solver); }
+
 private:
   using THandler = void (TForm1::*)();
 
@@ -78,7 +84,8 @@ private:
   // builds the northwest-corner plan and shows it when CheckBox1 is ticked.
   void Button2Click();
   // Optimal plan: improves the plan and shows it with its cost and the number
-  // of passes.
+  // of passes. A solve that takes longer than a moment shows a progress box
+  // whose "Odustani" stops it and leaves the window as it was.
   void Button3Click();
   // "Pocetak" and "Novo": back to the size entry with every field empty.
   void Button4Click();
@@ -157,6 +164,10 @@ private:
   // below the last row of the problem.
   void placeCapacityColumn(const TGrid& grid);
   void placeDemandRow(const TGrid& grid);
+  // Solves a copy of the model on a thread of its own; after ProgressDelay a
+  // modal box shows the passes so far and lets the user stop. Returns the
+  // passes with model solved, or nothing when the user stopped the solve.
+  std::optional<int64_t> solveShowingProgress(TModel& model);
   // Puts the objective line where no field of SolutionGrid stands.
   void placeObjectiveLine();
   // Writes the plan's amounts into the SolutionGrid cells whose CostGrid cell
@@ -168,6 +179,7 @@ private:
   void restart();
 
   TModel m_model;
+  TSolver m_solver = [](TModel& model, TSolveProgress* progress) { return OptimisePlan(model, nullptr, progress); };
   TContentArea* m_content = nullptr;
   QString m_lastFile;                              // the file last opened or saved, or empty
   QPointer<QWidget> m_lastFocus;                   // the control of the client area that had the focus last
