@@ -786,7 +786,7 @@ private:
 };
 
 // Bounded passes, then exact passes until no cheaper plan exists.
-int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progress)
+int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progress, int64_t* exactPassCount)
 {
   TProgressCheck check(progress);
   const bool report = observer != nullptr;
@@ -854,6 +854,7 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
     forest = analysePlan(model, plan);
   TMove exact;
   TExactPasses exactPasses(model, plan, forest);
+  const int64_t boundedPasses = IterationCount;
   while (exactPasses.applyMove(model, report ? &exact : nullptr)) {
     ++IterationCount;
     check.pass(IterationCount);
@@ -863,12 +864,14 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
       observer->MoveApplied(exact);
     }
   }
+  if (exactPassCount)
+    *exactPassCount = IterationCount - boundedPasses;
   return IterationCount;
 }
 
 }  // namespace
 
-int64_t OptimisePlan(TModel& model, TPassObserver* observer, TSolveProgress* progress)
+int64_t OptimisePlan(TModel& model, TPassObserver* observer, TSolveProgress* progress, int64_t* exactPasses)
 {
-  return optimise(model, observer, progress);
+  return optimise(model, observer, progress, exactPasses);
 }

@@ -107,4 +107,8 @@ struct ESolveStopped {};
 // passes may move the unshipped rest (read from Capacity and Demand) to where
 // it costs least.
 // A progress, when given, is asked whether to go on as TSolveProgress says.
-int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr, TSolveProgress* progress = nullptr);
+// exactPasses, when given, receives how many of the passes were exact moves
+// (the pivots that shifted an amount), counted without the reporting work of
+// an observer.
+int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr, TSolveProgress* progress = nullptr,
+                     int64_t* exactPasses = nullptr);

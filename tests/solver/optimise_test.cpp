@@ -83,6 +83,31 @@ TEST_P(Optimise, ReachesTheExpectedPlan)
   expectMarksClearAndOutsideUntouched(model);
 }
 
+// The count of exact passes, with an observer and without one, is the number
+// of exact moves the observer hears of; a solve of the optimal plan has none.
+TEST_P(Optimise, CountsTheExactPasses)
+{
+  const OptimiseCase& c = GetParam();
+  const int64_t exactMoves = std::count(c.moveKinds.begin(), c.moveKinds.end(), mkExact);
+  TModel model;
+  setUpProblem(model, c.problem);
+  const TModel initial = model;
+  TMoveLog log;
+  int64_t observed = -1;
+  EXPECT_EQ(OptimisePlan(model, &log, nullptr, &observed), c.iterations);
+  EXPECT_EQ(observed, exactMoves);
+
+  model = initial;
+  int64_t unobserved = -1;
+  EXPECT_EQ(OptimisePlan(model, nullptr, nullptr, &unobserved), c.iterations);
+  EXPECT_EQ(unobserved, exactMoves);
+  EXPECT_EQ(amountsOf(model), c.plan);
+
+  int64_t again = -1;
+  EXPECT_EQ(OptimisePlan(model, nullptr, nullptr, &again), 1);
+  EXPECT_EQ(again, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Optimise,
     testing::Values(caseOf(LoopOfSixExample()), caseOf(RectangleExample()), caseOf(ExactPassExample()),

@@ -2,6 +2,7 @@
 // bounded passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -143,10 +144,15 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     TModel model;
     setUpProblem(model, p);
     TModel reference = model;
+    TModel unobserved = model;
     const int64_t startCost = PlanCost(model);
     TMoveLog log;
     const int64_t iterations = OptimisePlan(model, &log);
     ASSERT_EQ(iterations, int32_t(log.Moves.size()) + 1);
+    int64_t exactPasses = -1;
+    ASSERT_EQ(OptimisePlan(unobserved, nullptr, nullptr, &exactPasses), iterations);
+    ASSERT_EQ(exactPasses, std::count_if(log.Moves.begin(), log.Moves.end(),
+                                         [](const TMove& move) { return move.Kind == mkExact; }));
     ASSERT_EQ(PlanCost(model), lemonOptimum(model));
     expectFeasible(model, p, balance);
     expectCostFallsByEveryMove(startCost, log.Moves);
