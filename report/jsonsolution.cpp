@@ -1,0 +1,142 @@
+#include "report/jsonsolution.h"
+
+#include <utility>
+
+#include "solver/conversion.h"
+
+namespace {
+
+const char hexDigits[] = "0123456789abcdef";
+
+std::string unicodeEscape(unsigned code)
+{
+  std::string escape = "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4)
+    escape += hexDigits[(code >> shift) & 0xF];
+  return escape;
+}
+
+// The length of the valid UTF-8 sequence at the start of bytes (shortest
+// form, no surrogate, at most U+10FFFF), 0 when there is none.
+size_t utf8Length(std::string_view bytes)
+{
+  const auto byte = [&bytes](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned lead = byte(0);
+  size_t length = 0;
+  unsigned low = 0x80;
+  unsigned high = 0xBF;  // the range of the second byte
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0)
+      low = 0xA0;  // no overlong form
+    if (lead == 0xED)
+      high = 0x9F;  // no surrogate
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0)
+      low = 0x90;
+    if (lead == 0xF4)
+      high = 0x8F;  // nothing beyond U+10FFFF
+  } else
+    return 0;
+  if (bytes.size() < length || byte(1) < low || byte(1) > high)
+    return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (byte(k) < 0x80 || byte(k) > 0xBF)
+      return 0;
+  return length;
+}
+
+// A matrix of the problem area, row by row, one value of each cell.
+template <typename ValueOf> std::string matrixOf(const TModel& model, ValueOf valueOf)
+{
+  std::string text = "[";
+  for (int i = 1; i <= model.RowCount; ++i) {
+    text += i > 1 ? ",[" : "[";
+    for (int j = 1; j <= model.ColCount; ++j) {
+      if (j > 1)
+        text += ',';
+      text += IntToStr(valueOf(model.Cells[i][j]));
+    }
+    text += ']';
+  }
+  return text + ']';
+}
+
+std::string amounts(const TModel& model)
+{
+  return matrixOf(model, [](const TCell& cell) { return cell.Amount; });
+}
+
+std::string listOf(const int32_t* values, int count)
+{
+  std::string text = "[";
+  for (int k = 1; k <= count; ++k) {
+    if (k > 1)
+      text += ',';
+    text += IntToStr(values[k]);
+  }
+  return text + ']';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view bytes)
+{
+  std::string text = "\"";
+  for (size_t k = 0; k < bytes.size();) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[k]);
+    const size_t length = utf8Length(bytes.substr(k));
+    if (length == 0) {
+      text += unicodeEscape(0xDC00 + byte);
+      ++k;
+      continue;
+    }
+    if (byte == '"' || byte == '\\') {
+      text += '\\';
+      text += char(byte);
+    } else if (byte == '\n')
+      text += "\\n";
+    else if (byte == '\r')
+      text += "\\r";
+    else if (byte == '\t')
+      text += "\\t";
+    else if (byte < 0x20)
+      text += unicodeEscape(byte);
+    else
+      text.append(bytes.substr(k, length));
+    k += length;
+  }
+  return text + '"';
+}
+
+std::string JsonSolutionLine(const TJsonSolution& solution)
+{
+  const TModel& initial = solution.Initial;
+  const TModel& final = solution.Final;
+  const int64_t cost = PlanCost(final);
+  const int64_t initialCost = PlanCost(initial);
+  std::string text = "{\"rows\":" + IntToStr(final.RowCount) + ",\"columns\":" + IntToStr(final.ColCount) +
+                     ",\"initial\":" + amounts(initial) + ",\"plan\":" + amounts(final) +
+                     ",\"iterations\":" + IntToStr(solution.Iterations) + ",\"cost\":" + IntToStr(cost);
+  text += ",\"costs\":" + matrixOf(initial, [](const TCell& cell) { return cell.Cost; }) +
+          ",\"capacities\":" + listOf(initial.Capacity, initial.RowCount) +
+          ",\"demands\":" + listOf(initial.Demand, initial.ColCount) + ",\"initialCost\":" + IntToStr(initialCost) +
+          ",\"balanced\":" + (TotalCapacity(initial) == TotalDemand(initial) ? "true" : "false") +
+          ",\"exactPasses\":" + IntToStr(solution.ExactPasses);
+  // The 64-bit numbers, in the order of their fields above.
+  const std::pair<const char*, int64_t> wide[] = {{"iterationsText", solution.Iterations},
+                                                  {"costText", cost},
+                                                  {"initialCostText", initialCost},
+                                                  {"exactPassesText", solution.ExactPasses}};
+  for (const auto& [name, value] : wide)
+    if (value > ExactJsonInteger || value < -ExactJsonInteger)
+      text += ",\"" + std::string(name) + "\":\"" + IntToStr(value) + '"';
+  if (solution.File)
+    text += ",\"file\":" + JsonString(*solution.File);
+  return text + "}\n";
+}
