@@ -1,12 +1,19 @@
-// transport-solve: solves a problem file without the window, by the same steps
+// transport-solve: solves problem files without the window, by the same steps
 // as the window: sizes, entries, the northwest-corner plan and its optimisation.
 //
-//   transport-solve [--json | --steps | --html] FILE     (FILE "-" reads standard input)
+//   transport-solve [--json | --steps | --html] [--] FILE...   (FILE "-" reads standard input)
 //   transport-solve --help | --version
 //
+// The command line is read as GNU programs read theirs (cmdline/commandline.h).
+// Several files are solved in turn, each plain or --steps output headed by
+// "==> FILE <==", each --json object on a line of its own with a "file" field.
+//
 // Exit codes: 0 solved, 1 problem refused, 2 usage or file error (a failed
-// write of the output included) or a lack of memory. Errors go to standard
-// error as one line, as the error box would show them.
+// write of the output included) or a lack of memory; with several files the
+// worst of them. Every message goes to standard error on one line, after
+// "transport-solve: ": one about a file names it first, and the line of the
+// file that holds a refused entry ("transport-solve: f.zd:3: ..."), followed
+// by the text the error box would show. Standard input is named "-".
 
 #include <QString>
 
@@ -18,10 +25,13 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
+#include "cmdline/commandline.h"
 #include "files/checkedoutput.h"
 #include "files/problemfile.h"
 #include "report/htmlreport.h"
+#include "report/jsonsolution.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -30,78 +40,102 @@
 
 namespace {
 
+constexpr int exitSolved = 0;
 constexpr int exitRefused = 1;
 constexpr int exitUsage = 2;
 
-const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] DATOTEKA\n"
+constexpr char program[] = "transport-solve";
+
+const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] [--] DATOTEKA...\n"
                      "  DATOTEKA  datoteka zadatka (.zd); \"-\" cita standardni ulaz\n"
-                     "  --json    ispisuje rjesenje kao jedan JSON objekt\n"
+                     "  --json    ispisuje rjesenje kao jedan JSON objekt u jednom redu\n"
                      "  --steps   prikazuje svaki prolaz optimizacije\n"
-                     "  --html    ispisuje rjesenje po prolazima kao HTML dokument\n"
+                     "  --html    ispisuje rjesenje po prolazima kao HTML dokument (jedna datoteka)\n"
                      "  --help    ispisuje ovu pomoc\n"
                      "  --version ispisuje ime i verziju programa\n";
 
-// What --help prints after the usage: the method, the output formats and the
-// exit codes.
+// What --help prints after the usage: the method, the output formats, the
+// messages and the exit codes.
 const char help[] = "\n"
                     "Rjesava transportni problem iz datoteke zadatka istim koracima kao prozor\n"
                     "programa transport: pocetno rjesenje po pravilu sjeverozapadnog ugla, zatim\n"
-                    "optimalno rjesenje.\n"
+                    "optimalno rjesenje. Vise datoteka rjesava redom. Opcije vrijede gdje god\n"
+                    "stoje; iza \"--\" je svaki argument datoteka.\n"
                     "\n"
                     "Ispis: pocetno i optimalno rjesenje red po red, broj iteracija i vrijednost\n"
-                    "funkcije cilja; s --json jedan objekt s poljima rows, columns, initial, plan,\n"
-                    "iterations i cost; s --steps jos i svaki prolaz s uglovima svog poteza; s\n"
-                    "--html cijeli postupak kao HTML dokument.\n"
+                    "funkcije cilja; s --json jedan objekt u redu s poljima rows, columns, initial, plan,\n"
+                    "iterations i cost, pa costs, capacities, demands, initialCost, balanced i\n"
+                    "exactPasses (vidi transport-solve(1)); s --steps jos i svaki prolaz s uglovima\n"
+                    "svog poteza; s --html cijeli postupak kao HTML dokument. Kod vise datoteka\n"
+                    "ispis svake pocinje redom \"==> DATOTEKA <==\", a JSON objekt ima i polje file.\n"
                     "\n"
-                    "Izlazni kodovi:\n"
+                    "Poruke idu na standardni izlaz za greske: \"transport-solve: DATOTEKA:RED: poruka\",\n"
+                    "RED kad je poznat red datoteke s odbijenim unosom.\n"
+                    "\n"
+                    "Izlazni kodovi (kod vise datoteka najveci od njih):\n"
                     "  0  zadatak je rijesen\n"
-                    "  1  zadatak je odbijen; poruka ide na standardni izlaz za greske\n"
+                    "  1  zadatak je odbijen\n"
                     "  2  pogresna upotreba ili greska datoteke\n";
 
+enum TOptionId { optJson, optSteps, optHtml, optHelp, optVersion };
+
+constexpr TLongOption longOptions[] = {
+    {"json", optJson}, {"steps", optSteps}, {"html", optHtml}, {"help", optHelp}, {"version", optVersion}};
+
+enum class TFormat { Text, Json, Steps, Html };
+
 struct TOptions {
-  bool json = false;
-  bool steps = false;
-  bool html = false;
-  std::string file;
+  TFormat format = TFormat::Text;
+  std::vector<std::string> files;
 };
 
-// What --help or --version, wherever it stands, asks to print instead of a
-// solution; no value without them.
-std::optional<std::string> informationText(int argc, char** argv)
-{
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view arg = argv[k];
-    if (arg == "--help")
-      return std::string(usage) + help;
-    if (arg == "--version")
-      return "transport-solve " TRANSPORT_VERSION "\n";
-  }
-  return std::nullopt;
-}
-
-// The options of the command line, or no value when they do not fit the usage.
-std::optional<TOptions> parseOptions(int argc, char** argv)
-{
+// What the command line asks for: a text to print instead of a solution
+// (--help, --version), the files to solve, or the message of a misuse.
+struct TRequest {
+  std::optional<std::string> information;
   TOptions options;
-  bool haveFile = false;
-  for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
-    if (arg == "--json")
-      options.json = true;
-    else if (arg == "--steps")
-      options.steps = true;
-    else if (arg == "--html")
-      options.html = true;
-    else if ((arg.size() > 1 && arg[0] == '-') || haveFile)
-      return std::nullopt;
-    else {
-      options.file = arg;
-      haveFile = true;
+  std::string misuse;
+};
+
+TRequest readCommandLine(int argc, char** argv)
+{
+  const TCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), longOptions);
+  TRequest request;
+  // --help and --version act where they stand, as getopt_long would return
+  // them before a misuse further on.
+  for (const int id : line.Options) {
+    if (id == optHelp) {
+      request.information = std::string(usage) + help;
+      return request;
+    }
+    if (id == optVersion) {
+      request.information = VersionText(program, TRANSPORT_VERSION);
+      return request;
     }
   }
-  if (!haveFile || int{options.json} + options.steps + options.html > 1)
-    return std::nullopt;
-  return options;
+  if (!line.Error.empty()) {
+    request.misuse = line.Error;
+    return request;
+  }
+  const char* formatOption = nullptr;
+  for (const int id : line.Options) {
+    const char* const names[] = {"--json", "--steps", "--html"};
+    const TFormat formats[] = {TFormat::Json, TFormat::Steps, TFormat::Html};
+    if (id > optHtml)
+      continue;
+    if (formatOption && request.options.format != formats[id]) {
+      request.misuse = std::string("options '") + formatOption + "' and '" + names[id] + "' cannot be used together";
+      return request;
+    }
+    formatOption = names[id];
+    request.options.format = formats[id];
+  }
+  request.options.files = line.Operands;
+  if (request.options.files.empty())
+    request.misuse = "missing file operand";
+  else if (request.options.format == TFormat::Html && request.options.files.size() > 1)
+    request.misuse = "option '--html' cannot be used with more than one file";
+  return request;
 }
 
 TProblemTexts readProblem(const std::string& file)
@@ -143,21 +177,6 @@ std::string planText(const TModel& model)
     text += '\n';
   }
   return text;
-}
-
-std::string jsonPlan(const TModel& model)
-{
-  std::string text = "[";
-  for (int i = 1; i <= model.RowCount; ++i) {
-    text += i > 1 ? ",[" : "[";
-    for (int j = 1; j <= model.ColCount; ++j) {
-      if (j > 1)
-        text += ',';
-      text += IntToStr(model.Cells[i][j].Amount);
-    }
-    text += "]";
-  }
-  return text + "]";
 }
 
 // "4 ugla", "6 uglova", "22 ugla": the noun after a count of corners.
@@ -252,48 +271,92 @@ private:
   bool exactSeen = false;
 };
 
-int solve(const TOptions& options, const TProblemTexts& texts)
+// Writes the solution of the problem entered in model in the given format;
+// with several files its name comes first (the head of a plain or --steps
+// output, the "file" field of a --json object). An error of the output leaves
+// by its exception.
+void writeSolution(TFormat format, TModel& model, const std::string& name, bool several)
 {
-  TModel model = enterProblem(texts);
   const TModel initial = model;
-  if (options.html) {
+  if (format == TFormat::Html) {
     WriteHtmlReport(std::cout, model);
-    return 0;
+    return;
   }
-  if (options.json) {
-    const int64_t iterations = OptimisePlan(model);
-    std::cout << "{\"rows\":" << model.RowCount << ",\"columns\":" << model.ColCount
-              << ",\"initial\":" << jsonPlan(initial) << ",\"plan\":" << jsonPlan(model)
-              << ",\"iterations\":" << iterations << ",\"cost\":" << PlanCost(model) << "}\n";
-    return 0;
+  if (format == TFormat::Json) {
+    int64_t exactPasses = 0;
+    const int64_t iterations = OptimisePlan(model, nullptr, nullptr, &exactPasses);
+    std::cout << JsonSolutionLine(
+        {initial, model, iterations, exactPasses, several ? std::optional<std::string>(name) : std::nullopt});
+    return;
   }
 
+  if (several)
+    std::cout << "==> " << name << " <==\n";
   std::cout << "Pocetno rjesenje\n" << planText(initial) << '\n';
   TStepPrinter printer;
-  const int64_t iterations = OptimisePlan(model, options.steps ? &printer : nullptr);
-  if (options.steps)
+  const bool steps = format == TFormat::Steps;
+  const int64_t iterations = OptimisePlan(model, steps ? &printer : nullptr);
+  if (steps)
     printer.finish(iterations);
   std::cout << "Optimalno rjesenje\n"
             << planText(model) << '\n'
             << "Broj iteracija : " << iterations << '\n'
             << "Vrijednost funkcije cilja je: " << PlanCost(model) << '\n';
-  return 0;
 }
 
 // The error box's text for an exhausted memory, written as it stands, since
 // formatting a message could need the memory that ran out.
 const char outOfMemory[] = "Out of memory.\n";
 
-void reportError(const std::exception& error)
+// "transport-solve: ", then where the error lies ("f.zd:3: ", "f.zd: ",
+// "write error: " or nothing), then the error box's text. Written piece by
+// piece, so that only the error box's text needs memory, and a lack of it
+// shows as itself.
+void reportError(std::string_view place, int line, const char* message)
 {
+  std::cerr << program << ": ";
+  if (!place.empty()) {
+    std::cerr << place;
+    if (line > 0)
+      std::cerr << ':' << line;
+    std::cerr << ": ";
+  }
   try {
-    std::cerr << ErrorBoxText(error.what()) << '\n';
+    std::cerr << ErrorBoxText(message) << '\n';
   } catch (const std::bad_alloc&) {
     std::cerr << outOfMemory;
   }
 }
 
-int solveOrInform(const std::optional<std::string>& information, const std::optional<TOptions>& options)
+// Reads, enters and solves one file: the exit code of the file. What refuses
+// the file is reported with its name, and with the line of the refused entry,
+// which is the field's number (the entry of Edit<k> is line k of the file).
+// An error of the output is no error of the file and leaves by its exception.
+int solveFile(const TOptions& options, const std::string& name, bool& headed)
+{
+  TModel model;
+  try {
+    model = enterProblem(readProblem(name));
+  } catch (const EConvertError& error) {
+    reportError(name, error.Field, error.what());
+    return exitRefused;
+  } catch (const EInOutError& error) {
+    reportError(name, 0, error.what());
+    return exitUsage;
+  } catch (const std::bad_alloc&) {
+    std::cerr << program << ": " << name << ": " << outOfMemory;
+    return exitUsage;
+  }
+  const bool several = options.files.size() > 1;
+  // A blank line between the outputs of two files, as head and tail leave.
+  if (several && headed && options.format != TFormat::Json)
+    std::cout << '\n';
+  headed = true;
+  writeSolution(options.format, model, name, several);
+  return exitSolved;
+}
+
+int solveOrInform(const TRequest& request)
 {
   // A file size limit then fails the write, which is reported, instead of
   // ending the program.
@@ -301,15 +364,20 @@ int solveOrInform(const std::optional<std::string>& information, const std::opti
   // Inside the try of main, so that std::cout has its own buffer back before
   // an error is reported.
   TCheckedStandardOutput output;
-  if (information) {
-    std::cout << *information;
+  if (request.information) {
+    std::cout << *request.information;
     output.close();
-    return 0;
+    return exitSolved;
   }
-  const TProblemTexts texts = readProblem(options->file);
-  const int code = solve(*options, texts);
+  int worst = exitSolved;
+  bool headed = false;
+  for (const std::string& file : request.options.files) {
+    worst = std::max(worst, solveFile(request.options, file, headed));
+    // What a file gave is out before the messages about the next one.
+    std::cout.flush();
+  }
   output.close();
-  return code;
+  return worst;
 }
 
 }  // namespace
@@ -317,26 +385,23 @@ int solveOrInform(const std::optional<std::string>& information, const std::opti
 int main(int argc, char** argv)
 {
   try {
-    const std::optional<std::string> information = informationText(argc, argv);
-    const std::optional<TOptions> options = parseOptions(argc, argv);
-    if (!information && !options) {
-      std::cerr << usage;
+    const TRequest request = readCommandLine(argc, argv);
+    if (!request.misuse.empty()) {
+      std::cerr << UsageErrorText(program, request.misuse);
       return exitUsage;
     }
-    return solveOrInform(information, options);
-  } catch (const EConvertError& error) {
-    reportError(error);
-    return exitRefused;
+    return solveOrInform(request);
   } catch (const EInOutError& error) {
-    reportError(error);
+    // Only the output is left to fail here: every file reports its own errors.
+    reportError("write error", 0, error.what());
     return exitUsage;
   } catch (const std::bad_alloc&) {
-    std::cerr << outOfMemory;
+    std::cerr << program << ": " << outOfMemory;
     return exitUsage;
   } catch (const std::exception& error) {
     // Any other error is shown as the window's error box would show it,
     // rather than ending the program in an abort.
-    reportError(error);
+    reportError({}, 0, error.what());
     return exitUsage;
   }
 }

@@ -4,13 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -88,6 +93,13 @@ std::map<int, QByteArray> problem(const std::vector<std::vector<int>>& costs, co
   return lines;
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 // A 2 x 2 problem whose lines the cases change.
 const std::map<int, QByteArray> small = problem({{1, 2}, {3, 4}}, {5, 5}, {4, 6});
 
@@ -111,6 +123,25 @@ std::string jsonOf(const TMatrix& matrix)
   return json + "]";
 }
 
+// A list as JSON.
+std::string jsonOf(const std::vector<int32_t>& values)
+{
+  std::string json = "[";
+  for (size_t k = 0; k < values.size(); ++k)
+    json += (k ? "," : "") + std::to_string(values[k]);
+  return json + "]";
+}
+
+// The cost of a plan of the problem.
+int64_t costOf(const TProblem& problem, const TMatrix& plan)
+{
+  int64_t cost = 0;
+  for (size_t i = 0; i < plan.size(); ++i)
+    for (size_t j = 0; j < plan[i].size(); ++j)
+      cost += int64_t(problem.Costs[i][j]) * plan[i][j];
+  return cost;
+}
+
 class WorkedExample : public testing::TestWithParam<TWorkedExample> {};
 
 TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
@@ -118,10 +149,19 @@ TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
   const TWorkedExample& e = GetParam();
   const RunResult result = run({QStringLiteral("--json"), example(e.File)});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "{\"rows\":" + std::to_string(e.Plan.size()) +
-                            ",\"columns\":" + std::to_string(e.Plan[0].size()) + ",\"initial\":" + jsonOf(e.Initial) +
-                            ",\"plan\":" + jsonOf(e.Plan) + ",\"iterations\":" + std::to_string(e.Iterations) +
-                            ",\"cost\":" + std::to_string(e.Cost) + "}\n");
+  const auto total = [](const std::vector<int32_t>& values) {
+    return std::accumulate(values.begin(), values.end(), int64_t{0});
+  };
+  EXPECT_EQ(result.out,
+            "{\"rows\":" + std::to_string(e.Plan.size()) + ",\"columns\":" + std::to_string(e.Plan[0].size()) +
+                ",\"initial\":" + jsonOf(e.Initial) + ",\"plan\":" + jsonOf(e.Plan) +
+                ",\"iterations\":" + std::to_string(e.Iterations) + ",\"cost\":" + std::to_string(e.Cost) +
+                ",\"costs\":" + jsonOf(e.Problem.Costs) + ",\"capacities\":" + jsonOf(e.Problem.Capacities) +
+                ",\"demands\":" + jsonOf(e.Problem.Demands) +
+                ",\"initialCost\":" + std::to_string(costOf(e.Problem, e.Initial)) +
+                ",\"balanced\":" + (total(e.Problem.Capacities) == total(e.Problem.Demands) ? "true" : "false") +
+                ",\"exactPasses\":" + std::to_string(std::count(e.MoveKinds.begin(), e.MoveKinds.end(), mkExact)) +
+                "}\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -212,7 +252,9 @@ TEST(Steps, NamesSlackCornersOfAnUnbalancedProblem)
 TEST(Steps, ListsARepeatedRunOnceWithItsPeriod)
 {
   const RunResult json = run({QStringLiteral("--json"), example("many-passes.zd")});
-  EXPECT_NE(json.out.find(R"("iterations":40491017,"cost":-1256585065077})"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"("iterations":40491017,"cost":-1256585065077,)"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find(R"("initialCost":35838076129,"balanced":true,"exactPasses":1})"), std::string::npos)
+      << json.out;
   const RunResult steps = run({QStringLiteral("--steps"), example("many-passes.zd")});
   EXPECT_EQ(steps.exitCode, 0) << steps.err;
   EXPECT_LT(steps.out.size(), 100000u);
@@ -224,6 +266,7 @@ TEST(Steps, ListsARepeatedRunOnceWithItsPeriod)
 struct Refusal {
   const char* name;
   std::map<int, QByteArray> lines;
+  int line;  // the line of the refused entry
   const char* shown;
 };
 
@@ -234,44 +277,57 @@ void PrintTo(const Refusal& r, std::ostream* os)
 
 class RefusedProblem : public testing::TestWithParam<Refusal> {};
 
-TEST_P(RefusedProblem, ShowsTheErrorBoxTextAndExits1)
+// The message names the file ("-" for standard input) and the line of the
+// refused entry, which is the number of its field.
+TEST_P(RefusedProblem, ShowsTheFileTheLineAndTheErrorBoxTextAndExits1)
 {
-  for (const char* format : {"", "--json"}) {
-    QStringList arguments{QStringLiteral("-")};
-    if (*format)
-      arguments.prepend(QString::fromLatin1(format));
-    const RunResult result = run(arguments, problemFile(GetParam().lines));
-    EXPECT_EQ(result.exitCode, 1) << format;
-    EXPECT_EQ(result.err, std::string(GetParam().shown) + "\n") << format;
-    EXPECT_EQ(result.out, "") << format;
-  }
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("f.zd"));
+  writeFile(file, problemFile(GetParam().lines));
+  const std::string at = ":" + std::to_string(GetParam().line) + ": " + GetParam().shown + "\n";
+  for (const char* format : {"", "--json", "--steps", "--html"})
+    for (const QString& name : {QStringLiteral("-"), file}) {
+      QStringList arguments{name};
+      if (*format)
+        arguments.prepend(QString::fromLatin1(format));
+      const RunResult result = run(arguments, name == file ? QByteArray() : problemFile(GetParam().lines));
+      EXPECT_EQ(result.exitCode, 1) << format;
+      EXPECT_EQ(result.err, "transport-solve: " + name.toStdString() + at) << format;
+      EXPECT_EQ(result.out, "") << format;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, RefusedProblem,
-    testing::Values(Refusal{"BadSizeText", changed(small, {{1, "2 "}}), "'2 ' is not a valid integer value."},
-                    Refusal{"NoColumns", changed(small, {{1, "0"}}), "Broj kolona mora biti od 1 do 10."},
-                    Refusal{"ElevenRows", changed(small, {{2, "11"}}), "Broj redova mora biti od 1 do 10."},
-                    Refusal{"BadCost", changed(small, {{15, "12a"}}), "'12a' is not a valid integer value."},
-                    Refusal{"EmptyCost", changed(small, {{3, ""}}), "'' is not a valid integer value."},
-                    Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), "'\xC5\xA1' is not a valid integer value."},
-                    Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}),
-                            "Kapaciteti i potrebe ne smiju biti negativni."},
-                    Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), "Ukupni kapacitet je prevelik."},
-                    Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), "Ukupne potrebe su prevelike."},
-                    Refusal{"NulInCost",
-                            changed(small, {{4, QByteArray("2.\0"
-                                                           "5",
-                                                           4)}}),
-                            "'2.\\x005' is not a valid integer value."},
-                    Refusal{"MegabyteCost", changed(small, {{4, QByteArray(1'000'000, '7') + "x"}}),
-                            "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a "
-                            "valid integer value."}),
+    testing::Values(
+        Refusal{"BadSizeText", changed(small, {{1, "2 "}}), 1, "'2 ' is not a valid integer value."},
+        Refusal{"NoColumns", changed(small, {{1, "0"}}), 1, "Broj kolona mora biti od 1 do 10."},
+        Refusal{"ElevenRows", changed(small, {{2, "11"}}), 2, "Broj redova mora biti od 1 do 10."},
+        Refusal{"BadFirstCost", changed(small, {{3, "2 "}}), 3, "'2 ' is not a valid integer value."},
+        Refusal{"BadCost", changed(small, {{15, "12a"}}), 15, "'12a' is not a valid integer value."},
+        Refusal{"EmptyCost", changed(small, {{3, ""}}), 3, "'' is not a valid integer value."},
+        Refusal{"CodePageText", changed(small, {{4, "\x9A"}}), 4, "'\xC5\xA1' is not a valid integer value."},
+        Refusal{"BadDemand", changed(small, {{114, "x"}}), 114, "'x' is not a valid integer value."},
+        Refusal{"BadCapacity", changed(small, {{24, "x"}}), 24, "'x' is not a valid integer value."},
+        Refusal{"NegativeCapacity", changed(small, {{24, "-1"}}), 24, "Kapaciteti i potrebe ne smiju biti negativni."},
+        Refusal{"NegativeDemand", changed(small, {{113, "-1"}}), 113, "Kapaciteti i potrebe ne smiju biti negativni."},
+        // The line at which the running total passes the limit.
+        Refusal{"CapacityTotal", changed(small, {{13, "2147483647"}}), 24, "Ukupni kapacitet je prevelik."},
+        Refusal{"DemandTotal", changed(small, {{114, "$7FFFFFFF"}}), 114, "Ukupne potrebe su prevelike."},
+        Refusal{"NulInCost",
+                changed(small, {{4, QByteArray("2.\0"
+                                               "5",
+                                               4)}}),
+                4, "'2.\\x005' is not a valid integer value."},
+        Refusal{"MegabyteCost", changed(small, {{4, QByteArray(1'000'000, '7') + "x"}}), 4,
+                "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a "
+                "valid integer value."}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 struct Usage {
   const char* name;
   QStringList arguments;
+  const char* message;  // the first line; the second points to --help
 };
 
 void PrintTo(const Usage& u, std::ostream* os)
@@ -281,43 +337,340 @@ void PrintTo(const Usage& u, std::ostream* os)
 
 class UsageError : public testing::TestWithParam<Usage> {};
 
-TEST_P(UsageError, ShowsTheUsageAndExits2)
+TEST_P(UsageError, SaysWhatIsWrongAndPointsToTheHelpAndExits2)
 {
   const RunResult result = run(GetParam().arguments);
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.err.rfind("Upotreba: transport-solve", 0), 0u) << result.err;
+  EXPECT_EQ(result.err, std::string("transport-solve: ") + GetParam().message +
+                            "\nTry 'transport-solve --help' for more information.\n");
   EXPECT_EQ(result.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, UsageError,
-                         testing::Values(Usage{"NoArguments", {}}, Usage{"NoFile", {QStringLiteral("--json")}},
-                                         Usage{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
-                                         Usage{"UnknownOption", {QStringLiteral("--verbose"), QStringLiteral("a.zd")}},
-                                         Usage{"JsonAndSteps",
-                                               {QStringLiteral("--json"), QStringLiteral("--steps"),
-                                                QStringLiteral("a.zd")}}),
-                         [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
+const QString json = QStringLiteral("--json");
+const QString steps = QStringLiteral("--steps");
+const QString html = QStringLiteral("--html");
+const QString aFile = QStringLiteral("a.zd");
+
+INSTANTIATE_TEST_SUITE_P(
+    All, UsageError,
+    testing::Values(
+        Usage{"NoArguments", {}, "missing file operand"}, Usage{"NoFile", {json}, "missing file operand"},
+        Usage{"OnlyTheEndOfOptions", {json, QStringLiteral("--")}, "missing file operand"},
+        Usage{"UnknownOption", {QStringLiteral("--verbose"), aFile}, "unrecognized option '--verbose'"},
+        Usage{"UnknownOptionAfterTheFile", {aFile, QStringLiteral("--bogus")}, "unrecognized option '--bogus'"},
+        Usage{"UnknownOptionBeforeHelp",
+              {QStringLiteral("--bogus"), QStringLiteral("--help")},
+              "unrecognized option '--bogus'"},
+        Usage{"ShortOption", {QStringLiteral("-x"), aFile}, "invalid option -- 'x'"},
+        Usage{"SingleDashOption", {QStringLiteral("-json"), aFile}, "invalid option -- 'j'"},
+        Usage{"AmbiguousAbbreviation",
+              {QStringLiteral("--h"), aFile},
+              "option '--h' is ambiguous; possibilities: '--html' '--help'"},
+        Usage{"ValueOfAnOption", {QStringLiteral("--json=1"), aFile}, "option '--json' doesn't allow an argument"},
+        Usage{"JsonAndSteps", {json, steps, aFile}, "options '--json' and '--steps' cannot be used together"},
+        Usage{"JsonAndHtml", {json, aFile, html}, "options '--json' and '--html' cannot be used together"},
+        Usage{"HtmlAndSteps",
+              {html, QStringLiteral("--st"), aFile},
+              "options '--html' and '--steps' cannot be used together"},
+        Usage{"HtmlOfTwoFiles",
+              {html, aFile, QStringLiteral("b.zd")},
+              "option '--html' cannot be used with more than one file"}),
+    [](const testing::TestParamInfo<Usage>& info) { return std::string(info.param.name); });
 
 TEST(Information, HelpGivesTheUsageTheFormatsAndTheExitCodes)
 {
-  const RunResult result = run({QStringLiteral("--help")});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out.rfind("Upotreba: transport-solve", 0), 0u) << result.out;
-  for (const char* part : {"--json", "--steps", "rows, columns, initial, plan", "Izlazni kodovi"})
-    EXPECT_NE(result.out.find(part), std::string::npos) << part;
-  EXPECT_EQ(result.err, "");
-}
-
-TEST(Information, VersionNamesTheProgramAndItsVersion)
-{
-  for (const QStringList& arguments :
-       {QStringList{QStringLiteral("--version")}, QStringList{QStringLiteral("--json"), QStringLiteral("--version")}}) {
+  for (const QStringList& arguments : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("--he")},
+                                       QStringList{json, html, QStringLiteral("--help"), QStringLiteral("--bogus")}}) {
     const RunResult result = run(arguments);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "transport-solve " TRANSPORT_VERSION "\n");
+    EXPECT_EQ(result.out.rfind("Upotreba: transport-solve", 0), 0u) << result.out;
+    for (const char* part : {"--json", "--steps", "rows, columns, initial, plan", "==> DATOTEKA <==", "Izlazni kodovi"})
+      EXPECT_NE(result.out.find(part), std::string::npos) << part;
     EXPECT_EQ(result.err, "");
   }
 }
+
+TEST(Information, VersionNamesTheProgramItsVersionAndItsLicence)
+{
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--version")}, QStringList{json, QStringLiteral("--version")},
+        QStringList{aFile, QStringLiteral("--vers")}}) {
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "transport-solve " TRANSPORT_VERSION "\n"
+                          "Copyright (C) 2026 The Transportni problem developers.\n"
+                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// After "--" every argument is a file, one that looks like an option too,
+// and "-" is still standard input.
+TEST(EndOfOptions, MakesEveryArgumentAFile)
+{
+  QTemporaryDir dir;
+  QFile source(example("rectangle.zd"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  writeFile(dir.filePath(QStringLiteral("-x.zd")), bytes);
+  const auto inDir = [&dir](QProcess& p) { p.setWorkingDirectory(dir.path()); };
+  const std::string alone = run({json, source.fileName()}).out;
+
+  const RunResult dashed = run({json, QStringLiteral("--"), QStringLiteral("-x.zd")}, {}, inDir);
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
+  EXPECT_EQ(dashed.out, alone);
+  const RunResult input = run({QStringLiteral("--"), QStringLiteral("-"), json}, bytes, inDir);
+  EXPECT_EQ(input.exitCode, 2);
+  EXPECT_EQ(input.err, "transport-solve: --json: File not found.\n");
+  EXPECT_EQ(input.out, run({QStringLiteral("-")}, bytes).out.insert(0, "==> - <==\n"));
+  const RunResult help = run({QStringLiteral("--"), QStringLiteral("--help")}, {}, inDir);
+  EXPECT_EQ(help.exitCode, 2);
+  EXPECT_EQ(help.err, "transport-solve: --help: File not found.\n");
+  EXPECT_EQ(help.out, "");
+}
+
+// The lines of an output, each with its line feed removed.
+std::vector<std::string> linesOf(const std::string& text)
+{
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// A line of --json output read by Qt's JSON parser; an empty object when it is
+// no JSON object.
+QJsonObject parsedObject(const std::string& line)
+{
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << ": " << line;
+  EXPECT_TRUE(document.isObject()) << line;
+  return document.object();
+}
+
+// The problem and the plans of a one-by-one problem read as JSON.
+TEST(JsonOutput, ReadsAsJsonWithEveryField)
+{
+  const RunResult result = run({json, example("exact-passes.zd")});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), 1u);
+  const QJsonObject object = parsedObject(lines[0]);
+  const TWorkedExample& e = ExactPassExample();
+  const auto matrix = [](const TMatrix& rows) {
+    QJsonArray array;
+    for (const std::vector<int32_t>& row : rows) {
+      QJsonArray values;
+      for (const int32_t value : row)
+        values.append(value);
+      array.append(values);
+    }
+    return array;
+  };
+  const auto list = [](const std::vector<int32_t>& values) {
+    QJsonArray array;
+    for (const int32_t value : values)
+      array.append(value);
+    return array;
+  };
+  EXPECT_EQ(object.keys(), (QStringList{"balanced", "capacities", "columns", "cost", "costs", "demands", "exactPasses",
+                                        "initial", "initialCost", "iterations", "plan", "rows"}));
+  EXPECT_EQ(object["rows"], 2);
+  EXPECT_EQ(object["columns"], 4);
+  EXPECT_EQ(object["initial"], matrix(e.Initial));
+  EXPECT_EQ(object["plan"], matrix(e.Plan));
+  EXPECT_EQ(object["iterations"], double(e.Iterations));
+  EXPECT_EQ(object["cost"], double(e.Cost));
+  EXPECT_EQ(object["costs"], matrix(e.Problem.Costs));
+  EXPECT_EQ(object["capacities"], list(e.Problem.Capacities));
+  EXPECT_EQ(object["demands"], list(e.Problem.Demands));
+  EXPECT_EQ(object["initialCost"], double(costOf(e.Problem, e.Initial)));
+  EXPECT_EQ(object["balanced"], true);
+  EXPECT_EQ(object["exactPasses"], 1);
+}
+
+struct WideCase {
+  const char* name;
+  std::map<int, QByteArray> lines;
+  const char* cost;         // the exact digits of the cost
+  const char* initialCost;  // and of the initial cost
+  bool balanced;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class WideCosts : public testing::TestWithParam<WideCase> {};
+
+// A cost beyond 2^53 stays a number, which a parser reads as the nearest
+// double, and comes once more as its digits, exact; one within 2^53 comes
+// only as a number, exact.
+TEST_P(WideCosts, AreAlsoGivenAsTheirExactDigits)
+{
+  const WideCase& c = GetParam();
+  const RunResult result = run({json, QStringLiteral("-")}, problemFile(c.lines));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const QJsonObject object = parsedObject(result.out);
+  for (const auto& [field, digits] : {std::pair{"cost", c.cost}, std::pair{"initialCost", c.initialCost}}) {
+    const QString text = QString::fromLatin1(field) + QStringLiteral("Text");
+    const qint64 exact = QByteArray(digits).toLongLong();
+    EXPECT_EQ(object[field].toDouble(), double(exact)) << field;
+    if (exact > (qint64(1) << 53) || exact < -(qint64(1) << 53)) {
+      EXPECT_EQ(object[text].toString().toStdString(), digits) << field;
+    } else {
+      EXPECT_FALSE(object.contains(text)) << field;
+      EXPECT_EQ(qint64(object[field].toDouble()), exact) << field;
+    }
+  }
+  EXPECT_FALSE(object.contains(QStringLiteral("iterationsText")));
+  EXPECT_FALSE(object.contains(QStringLiteral("exactPassesText")));
+  EXPECT_EQ(object["balanced"], c.balanced);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WideCosts,
+                         testing::Values(WideCase{"Largest", problem({{2147483647}}, {2147483647}, {2147483647}),
+                                                  "4611686014132420609", "4611686014132420609", true},
+                                         WideCase{"Smallest", problem({{-2147483647 - 1}}, {2147483647}, {2147483647}),
+                                                  "-4611686016279904256", "-4611686016279904256", true},
+                                         // 2^53 exactly, and the exact pass sends the shortfall
+                                         // where it costs less.
+                                         WideCase{"TwoTo53", problem({{1 << 30, 1}}, {1 << 23}, {1 << 23, 1 << 23}),
+                                                  "8388608", "9007199254740992", false},
+                                         WideCase{"JustBeyond", problem({{1 << 30, 1}}, {(1 << 23) + 1}, {1 << 23, 1}),
+                                                  "9007199254740993", "9007199254740993", true}),
+                         [](const testing::TestParamInfo<WideCase>& info) { return std::string(info.param.name); });
+
+// Several files are solved in turn: each plain or --steps output as it is
+// alone, headed by its name, a blank line between two; each --json object on
+// a line of its own with the file's name.
+TEST(SeveralFiles, HeadEachPlainOutputWithItsName)
+{
+  QFile input(example("exact-passes.zd"));
+  ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+  const QByteArray bytes = input.readAll();
+  const QString first = example("loop6-ties.zd");
+  const QString second = example("rectangle.zd");
+  for (const char* format : {"", "--steps"}) {
+    QStringList options;
+    if (*format)
+      options << QString::fromLatin1(format);
+    const RunResult result = run(options + QStringList{first, second, QStringLiteral("-")}, bytes);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "==> " + first.toStdString() + " <==\n" + run(options + QStringList{first}).out + "\n==> " +
+                              second.toStdString() + " <==\n" + run(options + QStringList{second}).out +
+                              "\n==> - <==\n" + run(options + QStringList{QStringLiteral("-")}, bytes).out)
+        << format;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(SeveralFiles, GiveOneJsonObjectALineWithTheFile)
+{
+  const QStringList files{example("loop6-ties.zd"), example("many-passes.zd"), example("rectangle.zd")};
+  const RunResult result = run(QStringList{json} + files);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> lines = linesOf(result.out);
+  ASSERT_EQ(lines.size(), size_t(files.size()));
+  for (qsizetype k = 0; k < files.size(); ++k) {
+    QJsonObject object = parsedObject(lines[size_t(k)]);
+    EXPECT_EQ(object.take(QStringLiteral("file")).toString(), files[k]);
+    EXPECT_EQ(object, parsedObject(run({json, files[k]}).out)) << files[k].toStdString();
+    // The object of the file alone, with the file's field added at its end.
+    const std::string alone = run({json, files[k]}).out;
+    EXPECT_EQ(lines[size_t(k)] + '\n',
+              alone.substr(0, alone.size() - 2) + R"(,"file":")" + files[k].toStdString() + "\"}\n");
+  }
+  EXPECT_EQ(result.err, "");
+}
+
+// A file whose name is no UTF-8 is named by escapes that give back its bytes:
+// Python reads them, and os.fsencode turns them into the name.
+TEST(SeveralFiles, NameAFileInAnyEncoding)
+{
+  QTemporaryDir dir;
+  QFile source(example("rectangle.zd"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  const QByteArray name = "\xB9\\\"\n.zd";
+  const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+  ::close(fd);
+
+  // The shell makes the name's bytes, since a QProcess argument is a Unicode
+  // text.
+  const RunResult result =
+      runProgram(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "n=$(printf '\\271\\\\\"\\n.zd') && \"$0\" --json - \"$n\" <\"$n\" | \"$1\" -c \"$2\""),
+                  QStringLiteral(TRANSPORT_SOLVE), QStringLiteral(PYTHON3),
+                  QStringLiteral("import json, os, sys\n"
+                                 "for line in sys.stdin: print(os.fsencode(json.loads(line)['file']).hex())")},
+                 {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, QByteArray("-").toHex().toStdString() + "\n" + name.toHex().toStdString() + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+struct Mixture {
+  const char* name;
+  std::vector<const char*> files;  // examples/ names; "refused" and "missing" stand for such files
+  int exitCode;
+  size_t solved;
+};
+
+void PrintTo(const Mixture& m, std::ostream* os)
+{
+  *os << m.name;
+}
+
+class SeveralFilesExit : public testing::TestWithParam<Mixture> {};
+
+// The exit status is the worst of the files', each refused or unreadable
+// file is reported in its turn, and the others are solved.
+TEST_P(SeveralFilesExit, WithTheWorstStatusOfTheFiles)
+{
+  QTemporaryDir dir;
+  const QString refused = dir.filePath(QStringLiteral("refused.zd"));
+  writeFile(refused, problemFile(changed(small, {{15, "12a"}})));
+  const QString missing = dir.filePath(QStringLiteral("missing.zd"));
+  QStringList arguments{json};
+  std::string err;
+  for (const char* file : GetParam().files) {
+    const std::string_view name = file;
+    if (name == "refused") {
+      arguments << refused;
+      err += "transport-solve: " + refused.toStdString() + ":15: '12a' is not a valid integer value.\n";
+    } else if (name == "missing") {
+      arguments << missing;
+      err += "transport-solve: " + missing.toStdString() + ": File not found.\n";
+    } else
+      arguments << example(file);
+  }
+  const RunResult result = run(arguments);
+  EXPECT_EQ(result.exitCode, GetParam().exitCode);
+  EXPECT_EQ(result.err, err);
+  EXPECT_EQ(linesOf(result.out).size(), GetParam().solved);
+  for (const std::string& line : linesOf(result.out))
+    EXPECT_TRUE(parsedObject(line).contains(QStringLiteral("file")));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SeveralFilesExit,
+                         testing::Values(Mixture{"AllSolved", {"rectangle.zd", "loop6-ties.zd"}, 0, 2},
+                                         Mixture{"OneRefused", {"rectangle.zd", "refused", "loop6-ties.zd"}, 1, 2},
+                                         Mixture{"RefusedAndMissing", {"refused", "missing"}, 2, 0},
+                                         Mixture{"MissingFirst", {"missing", "refused", "rectangle.zd"}, 2, 1},
+                                         Mixture{"TheSameTwice", {"refused", "refused"}, 1, 0}),
+                         [](const testing::TestParamInfo<Mixture>& info) { return std::string(info.param.name); });
 
 TEST(FileError, ShowsTheMessageAndExits2)
 {
@@ -329,7 +682,7 @@ TEST(FileError, ShowsTheMessageAndExits2)
   for (const auto& [path, shown] : cases) {
     const RunResult result = run({path});
     EXPECT_EQ(result.exitCode, 2) << shown;
-    EXPECT_EQ(result.err, shown);
+    EXPECT_EQ(result.err, "transport-solve: " + path.toStdString() + ": " + shown);
     EXPECT_EQ(result.out, "");
   }
 }
@@ -337,20 +690,13 @@ TEST(FileError, ShowsTheMessageAndExits2)
 // The limit on input that the README states.
 constexpr qsizetype inputLimit = qsizetype(1) << 20;
 
-const std::string tooLarge = "File too large: more than 1 MiB.\n";
+const std::string tooLarge = ": File too large: more than 1 MiB.\n";
 
 // The file of the small problem, filled up to size bytes after its 122 lines.
 QByteArray paddedTo(qsizetype size)
 {
   const QByteArray bytes = problemFile(small);
   return bytes + QByteArray(size - bytes.size(), 'x');
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 const auto inputFrom = [](const QString& path) { return [path](QProcess& p) { p.setStandardInputFile(path); }; };
@@ -367,15 +713,20 @@ TEST(InputLimit, EndlessOrOversizedInputIsRefusedAtTheLimit)
   QProcess writer;
   writer.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec cat /dev/zero >\"$0\""), fifo});
 
-  const std::pair<const char*, RunResult> cases[] = {
-      {"/dev/zero", run({QStringLiteral("/dev/zero")})},
-      {"standard input from /dev/zero", run({QStringLiteral("-")}, {}, inputFrom(QStringLiteral("/dev/zero")))},
-      {"oversized file", run({QStringLiteral("--json"), big})},
-      {"oversized standard input", run({QStringLiteral("-")}, paddedTo(inputLimit + 1))},
-      {"endless FIFO", run({fifo})}};
-  for (const auto& [name, result] : cases) {
+  struct {
+    const char* name;
+    QString file;
+    RunResult result;
+  } const cases[] = {{"/dev/zero", QStringLiteral("/dev/zero"), run({QStringLiteral("/dev/zero")})},
+                     {"standard input from /dev/zero", QStringLiteral("-"),
+                      run({QStringLiteral("-")}, {}, inputFrom(QStringLiteral("/dev/zero")))},
+                     {"oversized file", big, run({QStringLiteral("--json"), big})},
+                     {"oversized standard input", QStringLiteral("-"),
+                      run({QStringLiteral("-")}, paddedTo(inputLimit + 1))},
+                     {"endless FIFO", fifo, run({fifo})}};
+  for (const auto& [name, file, result] : cases) {
     EXPECT_EQ(result.exitCode, 2) << name;
-    EXPECT_EQ(result.err, tooLarge) << name;
+    EXPECT_EQ(result.err, "transport-solve: " + file.toStdString() + tooLarge) << name;
     EXPECT_EQ(result.out, "") << name;
   }
   writer.kill();
@@ -488,19 +839,19 @@ INSTANTIATE_TEST_SUITE_P(All, FailedOutput,
                                                      [](QProcess& p, const QString&) {
                                                        p.setStandardOutputFile(QStringLiteral("/dev/full"));
                                                      },
-                                                     "Disk full.\n"},
+                                                     "transport-solve: write error: Disk full.\n"},
                                          OutputFault{"ClosedOutput",
                                                      [](QProcess& p, const QString&) {
                                                        p.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
                                                      },
-                                                     "File not open.\n"},
+                                                     "transport-solve: write error: File not open.\n"},
                                          // A file size limit fails writes past it as a full disk does.
                                          OutputFault{"FullDisk",
                                                      [](QProcess& p, const QString& folder) {
                                                        p.setStandardOutputFile(folder + QStringLiteral("/out.txt"));
                                                        limitFileSize(p, 16);
                                                      },
-                                                     "Disk full.\n"},
+                                                     "transport-solve: write error: Disk full.\n"},
                                          // A pipe whose reader has gone, with SIGPIPE ignored: EPIPE.
                                          OutputFault{"ClosedPipe",
                                                      [](QProcess& p, const QString&) {
@@ -514,7 +865,7 @@ INSTANTIATE_TEST_SUITE_P(All, FailedOutput,
                                                          std::signal(SIGPIPE, SIG_IGN);
                                                        });
                                                      },
-                                                     "I/O error 32.\n"}),
+                                                     "transport-solve: write error: I/O error 32.\n"}),
                          [](const testing::TestParamInfo<OutputFault>& info) { return info.param.name; });
 
 // A limit a mebibyte into the output: the write fails after many buffers
@@ -531,7 +882,7 @@ TEST(FailedLargeOutput, StopsAtTheLimitAndShowsTheMessage)
       limitFileSize(p, mebibyte);
     });
     EXPECT_EQ(result.exitCode, 2) << nameOf(c);
-    EXPECT_EQ(result.err, "Disk full.\n") << nameOf(c);
+    EXPECT_EQ(result.err, "transport-solve: write error: Disk full.\n") << nameOf(c);
     EXPECT_EQ(QFileInfo(out).size(), qint64(mebibyte)) << nameOf(c);
   }
 }
@@ -550,9 +901,14 @@ TEST(OutOfMemory, IsShownAndExits2)
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("megabyte.zd"));
   writeFile(file, problemFile(changed(small, {{4, QByteArray(1'000'000, '7') + "x"}})));
+  const std::string at = "transport-solve: " + file.toStdString();
   const std::string refused =
-      "'7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a valid integer value.\n";
-  const std::string outOfMemory = "Out of memory.\n";
+      at + ":4: '7777777777777777777777777777777777777777777777777777777777777777\xE2\x80\xA6' is not a valid integer "
+           "value.\n";
+  // Short of memory while the file is read, while its refusal is worded, or
+  // before it is reached.
+  const std::string outOfMemory[] = {at + ": Out of memory.\n", at + ":4: Out of memory.\n",
+                                     "transport-solve: Out of memory.\n"};
   const auto runWithin = [&file](rlim_t bytes) {
     const RunResult result = run({file}, {}, [bytes](QProcess& p) {
       p.setChildProcessModifier([bytes] {
@@ -580,7 +936,7 @@ TEST(OutOfMemory, IsShownAndExits2)
     const RunResult result = runWithin(limit);
     if (isRefused(result))
       continue;
-    if (result.err != outOfMemory)
+    if (std::find(std::begin(outOfMemory), std::end(outOfMemory), result.err) == std::end(outOfMemory))
       break;
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
