@@ -2,12 +2,15 @@
 //
 //   transport [DATOTEKA] | --help | --version
 //
-// With a problem file the window opens it as "Otvori ..." would. Qt's own
-// options (-platform, -style, ...) are taken by QApplication first. A second
-// file or an unknown option prints the usage and exits with 2; an error
-// before the window is up (a lack of memory) is printed and exits with 2 too.
+// With a problem file the window opens it as "Otvori ..." would. The command
+// line is read as GNU programs read theirs (cmdline/commandline.h) before Qt
+// starts, so that --help, --version and a misuse need no display; Qt's own
+// options (-platform, -style, ...) and their values are passed over there and
+// taken by QApplication. A second file or an unknown option is reported with
+// a pointer to --help and exits with 2; an error before the window is up (a
+// lack of memory) is printed and exits with 2 too.
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -15,9 +18,11 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
-#include <string_view>
 
+#include "cmdline/commandline.h"
+#include "cmdline/qtoptions.h"
 #include "solver/conversion.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
@@ -26,10 +31,17 @@ namespace {
 
 constexpr int exitUsage = 2;
 
+constexpr char program[] = "transport";
+
 const char usage[] = "Upotreba: transport [DATOTEKA]\n"
                      "  DATOTEKA   datoteka zadatka (.zd) koju prozor otvara kao \"Otvori ...\"\n"
                      "  --help     ispisuje ovu pomoc\n"
-                     "  --version  ispisuje ime i verziju programa\n";
+                     "  --version  ispisuje ime i verziju programa\n"
+                     "  --         iza njega je DATOTEKA i kad pocinje s \"-\"\n";
+
+enum TOptionId { optHelp, optVersion };
+
+constexpr TLongOption longOptions[] = {{"help", optHelp}, {"version", optVersion}};
 
 // The message of an exhausted memory, as the error box shows it.
 const char outOfMemory[] = "Out of memory.";
@@ -89,26 +101,45 @@ private:
   bool m_showing = false;
 };
 
-int runWindow(int argc, char* argv[])
+// Runs the window, which opens the file when one is given.
+int runWindow(int argc, char* argv[], const std::optional<std::string>& file)
 {
   TApplication application(argc, argv);
   InstallQtTranslation(application);
-  QCommandLineParser parser;
-  if (!parser.parse(QApplication::arguments()) || parser.positionalArguments().size() > 1) {
-    std::fputs(usage, stderr);
-    return exitUsage;
-  }
   TForm1 Form1;
   application.setWindow(&Form1);
   Form1.show();
-  if (!parser.positionalArguments().isEmpty()) {
-    const QString file = parser.positionalArguments().constFirst();
+  if (file) {
+    // The name's bytes, decoded as Qt decodes the arguments it gives.
+    const QString path = QFile::decodeName(QByteArray::fromStdString(*file));
     // Queued, so that the file is opened, and any error box shown, from the
     // running event loop with the window already on the screen.
     QMetaObject::invokeMethod(
-        &Form1, [&Form1, file] { Form1.openFile(file); }, Qt::QueuedConnection);
+        &Form1, [&Form1, path] { Form1.openFile(path); }, Qt::QueuedConnection);
   }
   return application.exec();
+}
+
+// What the command line asks for when it asks for no window: the text of
+// --help or --version on standard output and 0, or a misuse on standard
+// error and 2. No value when the window is to run.
+std::optional<int> answerWithoutWindow(const TCommandLine& line)
+{
+  // --help and --version act where they stand, as getopt_long would return
+  // them before a misuse further on.
+  for (const int id : line.Options) {
+    if (id == optHelp || id == optVersion) {
+      std::fputs(id == optHelp ? usage : VersionText(program, TRANSPORT_VERSION).c_str(), stdout);
+      return 0;
+    }
+  }
+  std::string misuse = line.Error;
+  if (misuse.empty() && line.Operands.size() > 1)
+    misuse = "extra operand '" + line.Operands[1] + "'";
+  if (misuse.empty())
+    return std::nullopt;
+  std::fputs(UsageErrorText(program, misuse).c_str(), stderr);
+  return exitUsage;
 }
 
 }  // namespace
@@ -118,16 +149,11 @@ int main(int argc, char* argv[])
   // A file size limit then fails a save with "Disk full", shown in the error
   // box, instead of ending the program with every entry lost.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Answered before Qt starts, so that they need no display.
-  for (int k = 1; k < argc; ++k) {
-    const std::string_view arg = argv[k];
-    if (arg == "--help" || arg == "--version") {
-      std::fputs(arg == "--help" ? usage : "transport " TRANSPORT_VERSION "\n", stdout);
-      return 0;
-    }
-  }
   try {
-    return runWindow(argc, argv);
+    const TCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), longOptions, QtOptionArguments);
+    if (const std::optional<int> code = answerWithoutWindow(line))
+      return *code;
+    return runWindow(argc, argv, line.Operands.empty() ? std::nullopt : std::optional(line.Operands.front()));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s\n", outOfMemory);
   } catch (const std::exception& error) {

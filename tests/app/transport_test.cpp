@@ -113,9 +113,31 @@ TEST(OpenFromTheCommandLine, WithoutAFileTheWindowOpensEmpty)
   EXPECT_EQ(result.fields, QStringList(122, QString()));
 }
 
+// Arguments that Qt takes, with a value that is no file, or that "--" makes a
+// file: the window opens the one file that is left, as "Otvori ..." does.
+TEST(OpenFromTheCommandLine, PassesOverQtsOptionsAndTakesTheFileAfterTheEndOfOptions)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("-x.zd"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLES_DIR "/loop6-ties.zd"), path));
+  const auto inDir = [&dir](QProcess& p) { p.setWorkingDirectory(dir.path()); };
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--"), QStringLiteral("-x.zd")},
+        QStringList{QStringLiteral("-qwindowtitle"), QStringLiteral("t.zd"), QStringLiteral("--"),
+                    QStringLiteral("-x.zd")},
+        QStringList{QStringLiteral("./-x.zd"), QStringLiteral("--reverse"), QStringLiteral("-style=fusion")}}) {
+    const TRun result = run(arguments, true, inDir);
+    EXPECT_EQ(result.exitCode, 0) << arguments.join(u' ').toStdString() << result.err;
+    EXPECT_EQ(result.boxes, QStringList()) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(result.fields, openedTexts(path)) << arguments.join(u' ').toStdString();
+  }
+}
+
 struct TUsageCase {
   const char* name;
   QStringList arguments;
+  const char* message;  // the first line; the second points to --help
 };
 
 void PrintTo(const TUsageCase& c, std::ostream* os)
@@ -125,29 +147,63 @@ void PrintTo(const TUsageCase& c, std::ostream* os)
 
 class UsageError : public testing::TestWithParam<TUsageCase> {};
 
-TEST_P(UsageError, PrintsTheUsageAndExits2WithoutAWindow)
+// Reported before Qt starts: with a display, and without one, where Qt would
+// end the program in an abort.
+TEST_P(UsageError, SaysWhatIsWrongAndExits2WithoutAWindow)
 {
-  const TRun result = run(GetParam().arguments);
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_NE(result.err.find("Upotreba: transport [DATOTEKA]\n"), std::string::npos) << result.err;
-  EXPECT_EQ(result.out, "");
+  for (const bool display : {true, false}) {
+    const TRun result = run(GetParam().arguments, display);
+    EXPECT_EQ(result.exitCode, 2) << display;
+    EXPECT_EQ(result.err,
+              std::string("transport: ") + GetParam().message + "\nTry 'transport --help' for more information.\n")
+        << display;
+    EXPECT_EQ(result.out, "") << display;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, UsageError,
-                         testing::Values(TUsageCase{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}},
-                                         TUsageCase{"UnknownOption", {QStringLiteral("--verbose")}},
-                                         TUsageCase{"UnknownShortOption",
-                                                    {QStringLiteral("-x"), QStringLiteral("a.zd")}}),
-                         [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    All, UsageError,
+    testing::Values(
+        TUsageCase{"TwoFiles", {QStringLiteral("a.zd"), QStringLiteral("b.zd")}, "extra operand 'b.zd'"},
+        TUsageCase{"ThreeFiles",
+                   {QStringLiteral("a.zd"), QStringLiteral("--"), QStringLiteral("-b.zd"), QStringLiteral("c.zd")},
+                   "extra operand '-b.zd'"},
+        TUsageCase{"FilesBesideAValueOfQt",
+                   {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("a.zd"), QStringLiteral("b.zd")},
+                   "extra operand 'b.zd'"},
+        TUsageCase{"UnknownOption", {QStringLiteral("--verbose")}, "unrecognized option '--verbose'"},
+        TUsageCase{"UnknownOptionAfterTheFile",
+                   {QStringLiteral("a.zd"), QStringLiteral("--bogus")},
+                   "unrecognized option '--bogus'"},
+        TUsageCase{"UnknownShortOption", {QStringLiteral("-x"), QStringLiteral("a.zd")}, "invalid option -- 'x'"},
+        TUsageCase{"ValueOfAnOption", {QStringLiteral("--help=1")}, "option '--help' doesn't allow an argument"},
+        TUsageCase{"QtOptionWithoutItsValue",
+                   {QStringLiteral("a.zd"), QStringLiteral("-stylesheet")},
+                   "option '-stylesheet' requires an argument"}),
+    [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.name); });
 
 TEST(Information, HelpAndVersionNeedNoDisplay)
 {
-  const TRun help = run({QStringLiteral("--help")}, false);
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out.rfind("Upotreba: transport [DATOTEKA]\n", 0), 0u) << help.out;
-  const TRun version = run({QStringLiteral("--version")}, false);
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "transport " TRANSPORT_VERSION "\n");
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("a.zd"), QStringLiteral("b.zd"),
+                                                           QStringLiteral("--he"), QStringLiteral("--bogus")}}) {
+    const TRun help = run(arguments, false);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Upotreba: transport [DATOTEKA]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+  }
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--version")},
+        QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--vers")}}) {
+    const TRun version = run(arguments, false);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "transport " TRANSPORT_VERSION "\n"
+                           "Copyright (C) 2026 The Transportni problem developers.\n"
+                           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.err, "");
+  }
 }
 
 }  // namespace
