@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "cmdline/commandline.h"
@@ -63,14 +64,16 @@ const char help[] = "\n"
                     "stoje; iza \"--\" je svaki argument datoteka.\n"
                     "\n"
                     "Ispis: pocetno i optimalno rjesenje red po red, broj iteracija i vrijednost\n"
-                    "funkcije cilja; s --json jedan objekt u redu s poljima rows, columns, initial, plan,\n"
-                    "iterations i cost, pa costs, capacities, demands, initialCost, balanced i\n"
-                    "exactPasses (vidi transport-solve(1)); s --steps jos i svaki prolaz s uglovima\n"
-                    "svog poteza; s --html cijeli postupak kao HTML dokument. Kod vise datoteka\n"
-                    "ispis svake pocinje redom \"==> DATOTEKA <==\", a JSON objekt ima i polje file.\n"
+                    "funkcije cilja; s --json jedan objekt u redu, s poljima\n"
+                    "rows, columns, initial, plan, iterations i cost, pa costs, capacities,\n"
+                    "demands, initialCost, balanced i exactPasses (vidi transport-solve(1)); s\n"
+                    "--steps jos i svaki prolaz s uglovima svog poteza; s --html cijeli postupak\n"
+                    "kao HTML dokument. Kod vise datoteka ispis svake pocinje redom\n"
+                    "\"==> DATOTEKA <==\", a JSON objekt ima i polje file.\n"
                     "\n"
-                    "Poruke idu na standardni izlaz za greske: \"transport-solve: DATOTEKA:RED: poruka\",\n"
-                    "RED kad je poznat red datoteke s odbijenim unosom.\n"
+                    "Poruke idu na standardni izlaz za greske, o datoteci kao\n"
+                    "\"transport-solve: DATOTEKA:RED: poruka\", s redom datoteke koji drzi\n"
+                    "odbijeni unos kad je poznat.\n"
                     "\n"
                     "Izlazni kodovi (kod vise datoteka najveci od njih):\n"
                     "  0  zadatak je rijesen\n"
@@ -83,6 +86,11 @@ constexpr TLongOption longOptions[] = {
     {"json", optJson}, {"steps", optSteps}, {"html", optHtml}, {"help", optHelp}, {"version", optVersion}};
 
 enum class TFormat { Text, Json, Steps, Html };
+
+// The options of the formats, in the order of their ids.
+constexpr std::pair<const char*, TFormat> formatOptions[] = {{"--json", TFormat::Json},
+                                                             {"--steps", TFormat::Steps},
+                                                             {"--html", TFormat::Html}};
 
 struct TOptions {
   TFormat format = TFormat::Text;
@@ -117,18 +125,18 @@ TRequest readCommandLine(int argc, char** argv)
     request.misuse = line.Error;
     return request;
   }
+  // The first two formats asked for, when they differ, are named.
   const char* formatOption = nullptr;
   for (const int id : line.Options) {
-    const char* const names[] = {"--json", "--steps", "--html"};
-    const TFormat formats[] = {TFormat::Json, TFormat::Steps, TFormat::Html};
     if (id > optHtml)
       continue;
-    if (formatOption && request.options.format != formats[id]) {
-      request.misuse = std::string("options '") + formatOption + "' and '" + names[id] + "' cannot be used together";
+    const auto& [name, format] = formatOptions[id];
+    if (formatOption && request.options.format != format) {
+      request.misuse = std::string("options '") + formatOption + "' and '" + name + "' cannot be used together";
       return request;
     }
-    formatOption = names[id];
-    request.options.format = formats[id];
+    formatOption = name;
+    request.options.format = format;
   }
   request.options.files = line.Operands;
   if (request.options.files.empty())
