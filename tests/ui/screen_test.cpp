@@ -58,11 +58,15 @@ TEST(ScreenTest, WindowLiesInsideTheAvailableArea)
     return;
   }
   EXPECT_EQ(outer.size(), Opening.size().boundedTo(area.size()));
-  // What the smaller window cannot show is reached by scrolling.
-  if (outer.width() < Opening.width() || outer.height() < Opening.height()) {
-    QScrollArea* scroll = window.scrollArea();
-    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible());
-  }
+  // What the smaller window cannot show of the whole cost grid is reached
+  // by scrolling.
+  window.enterSizes("10", "10");
+  window.settle();
+  QScrollArea* scroll = window.scrollArea();
+  const QSize content = scroll->widget()->minimumSize();
+  const QSize view = scroll->viewport()->size();
+  EXPECT_TRUE(content.width() <= view.width() || scroll->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(content.height() <= view.height() || scroll->verticalScrollBar()->isVisible());
 }
 
 }  // namespace
