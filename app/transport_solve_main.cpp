@@ -33,6 +33,7 @@
 #include "files/problemfile.h"
 #include "report/htmlreport.h"
 #include "report/jsonsolution.h"
+#include "report/passsummary.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -47,11 +48,13 @@ constexpr int exitUsage = 2;
 
 constexpr char program[] = "transport-solve";
 
-const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] [--] DATOTEKA...\n"
+const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] [--all-passes] [--]\n"
+                     "                         DATOTEKA...\n"
                      "  DATOTEKA  datoteka zadatka (.zd); \"-\" cita standardni ulaz\n"
                      "  --json    ispisuje rjesenje kao jedan JSON objekt u jednom redu\n"
-                     "  --steps   prikazuje svaki prolaz optimizacije\n"
+                     "  --steps   prikazuje prolaze optimizacije (dugo rjesavanje sazeto)\n"
                      "  --html    ispisuje rjesenje po prolazima kao HTML dokument (jedna datoteka)\n"
+                     "  --all-passes  uz --steps i --html ispisuje svaki prolaz, bez sazimanja\n"
                      "  --help    ispisuje ovu pomoc\n"
                      "  --version ispisuje ime i verziju programa\n";
 
@@ -67,9 +70,17 @@ const char help[] = "\n"
                     "funkcije cilja; s --json jedan objekt u redu, s poljima\n"
                     "rows, columns, initial, plan, iterations i cost, pa costs, capacities,\n"
                     "demands, initialCost, balanced i exactPasses (vidi transport-solve(1)); s\n"
-                    "--steps jos i svaki prolaz s uglovima svog poteza; s --html cijeli postupak\n"
+                    "--steps jos i prolaze s uglovima njihovih poteza; s --html cijeli postupak\n"
                     "kao HTML dokument. Kod vise datoteka ispis svake pocinje redom\n"
                     "\"==> DATOTEKA <==\", a JSON objekt ima i polje file.\n"
+                    "\n"
+                    "Dugo rjesavanje --steps i --html sazimaju: najvise 200 prolaza u cjelini\n"
+                    "(prolaz po prolaz i potezi perioda ponavljanja), zatim svaki niz\n"
+                    "pojedinacnih prolaza i svako ponavljanje kao jedan red sa prvim i\n"
+                    "posljednjim prolazom, brojem prolaza i vrijednoscu funkcije cilja prije i\n"
+                    "poslije, najvise 1000 takvih redova, i sve ostalo kao jedan red: HTML\n"
+                    "tako ima najvise oko 4 MB, tekst manje od 1 MB. --all-passes ispisuje svaki\n"
+                    "prolaz.\n"
                     "\n"
                     "Poruke idu na standardni izlaz za greske, o datoteci kao\n"
                     "\"transport-solve: DATOTEKA:RED: poruka\", s redom datoteke koji drzi\n"
@@ -80,10 +91,11 @@ const char help[] = "\n"
                     "  1  zadatak je odbijen\n"
                     "  2  pogresna upotreba ili greska datoteke\n";
 
-enum TOptionId { optJson, optSteps, optHtml, optHelp, optVersion };
+enum TOptionId { optJson, optSteps, optHtml, optAllPasses, optHelp, optVersion };
 
-constexpr TLongOption longOptions[] = {
-    {"json", optJson}, {"steps", optSteps}, {"html", optHtml}, {"help", optHelp}, {"version", optVersion}};
+constexpr TLongOption longOptions[] = {{"json", optJson}, {"steps", optSteps},
+                                       {"html", optHtml}, {"all-passes", optAllPasses},
+                                       {"help", optHelp}, {"version", optVersion}};
 
 enum class TFormat { Text, Json, Steps, Html };
 
@@ -94,6 +106,7 @@ constexpr std::pair<const char*, TFormat> formatOptions[] = {{"--json", TFormat:
 
 struct TOptions {
   TFormat format = TFormat::Text;
+  bool allPasses = false;
   std::vector<std::string> files;
 };
 
@@ -128,6 +141,8 @@ TRequest readCommandLine(int argc, char** argv)
   // The first two formats asked for, when they differ, are named.
   const char* formatOption = nullptr;
   for (const int id : line.Options) {
+    if (id == optAllPasses)
+      request.options.allPasses = true;
     if (id > optHtml)
       continue;
     const auto& [name, format] = formatOptions[id];
@@ -217,8 +232,9 @@ std::string cornerText(const TCorner& corner)
 
 // Walks through the optimisation as it happens: every applied move, the pass
 // at which the loop and rectangle moves run out, and the exact passes after it
-// (which continue the pass count).
-class TStepPrinter : public TPassObserver {
+// (which continue the pass count). A stretch that TPassSummary summarises is
+// one line: its passes, their number and the cost before and after.
+class TStepPrinter : public TPassObserver, public TSummaryWriter {
 public:
   void MoveApplied(const TMove& move) override
   {
@@ -238,6 +254,27 @@ public:
     for (const TMove& move : run.Moves)
       printMove(move, "  ");
     std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.CostAfter << '\n';
+  }
+
+  void Stretch(const TPassStretch& stretch) override
+  {
+    if (stretch.Exact && !exactSeen) {
+      printNoMove(stretch.FirstPass - 1);
+      exactSeen = true;
+    }
+    std::cout << "Prolazi " << stretch.FirstPass << " do " << stretch.LastPass << ": sazeto, "
+              << (stretch.Exact ? exactPassesText(stretch.passes()) : passesText(stretch.passes()));
+    if (stretch.Runs > 0)
+      std::cout << ", od toga " << stretch.RunPasses << " u ponovljenim periodima (nizova: " << stretch.Runs << ')';
+    std::cout << ", vrijednost funkcije cilja " << stretch.CostBefore << " prije, " << stretch.CostAfter
+              << " poslije\n";
+  }
+
+  void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
+  {
+    std::cout << "Prolazi " << run.FirstPass << " do " << run.LastPass << ": period od " << run.Moves.size()
+              << " prolaza ponovljen " << timesText(run.Repetitions) << " (sazeto), vrijednost funkcije cilja "
+              << costBefore << " prije, " << run.CostAfter << " poslije\n";
   }
 
   // Closes the walk once OptimisePlan has returned its pass count.
@@ -271,6 +308,21 @@ private:
     return IntToStr(count) + (once ? " put" : " puta");
   }
 
+  // "1 prolaz", "2 prolaza", "21 prolaz".
+  static std::string passesText(int64_t count)
+  {
+    return IntToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " prolaz" : " prolaza");
+  }
+
+  // "1 tacan prolaz", "2 tacna prolaza", "5 tacnih prolaza".
+  static std::string exactPassesText(int64_t count)
+  {
+    if (count % 10 == 1 && count % 100 != 11)
+      return IntToStr(count) + " tacan prolaz";
+    const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
+    return IntToStr(count) + (few ? " tacna prolaza" : " tacnih prolaza");
+  }
+
   static void printNoMove(int64_t pass)
   {
     std::cout << "Prolaz " << pass << ": nijedan potez ne snizava vrijednost funkcije cilja\n";
@@ -283,11 +335,12 @@ private:
 // with several files its name comes first (the head of a plain or --steps
 // output, the "file" field of a --json object). An error of the output leaves
 // by its exception.
-void writeSolution(TFormat format, TModel& model, const std::string& name, bool several)
+void writeSolution(const TOptions& options, TModel& model, const std::string& name, bool several)
 {
+  const TFormat format = options.format;
   const TModel initial = model;
   if (format == TFormat::Html) {
-    WriteHtmlReport(std::cout, model);
+    WriteHtmlReport(std::cout, model, options.allPasses);
     return;
   }
   if (format == TFormat::Json) {
@@ -302,10 +355,15 @@ void writeSolution(TFormat format, TModel& model, const std::string& name, bool 
     std::cout << "==> " << name << " <==\n";
   std::cout << "Pocetno rjesenje\n" << planText(initial) << '\n';
   TStepPrinter printer;
-  const bool steps = format == TFormat::Steps;
-  const int64_t iterations = OptimisePlan(model, steps ? &printer : nullptr);
-  if (steps)
+  TPassSummary summary(printer, printer, PlanCost(initial));
+  TPassObserver* observer = nullptr;
+  if (format == TFormat::Steps)
+    observer = options.allPasses ? static_cast<TPassObserver*>(&printer) : &summary;
+  const int64_t iterations = OptimisePlan(model, observer);
+  if (observer) {
+    summary.finish();
     printer.finish(iterations);
+  }
   std::cout << "Optimalno rjesenje\n"
             << planText(model) << '\n'
             << "Broj iteracija : " << iterations << '\n'
@@ -360,7 +418,7 @@ int solveFile(const TOptions& options, const std::string& name, bool& headed)
   if (several && headed && options.format != TFormat::Json)
     std::cout << '\n';
   headed = true;
-  writeSolution(options.format, model, name, several);
+  writeSolution(options, model, name, several);
   return exitSolved;
 }
 

@@ -186,6 +186,51 @@ void THtmlReport::RepeatedRun(const TRepeatedRun& run)
     apply(move, run.Repetitions - 1);
 }
 
+void THtmlReport::Stretch(const TPassStretch& stretch)
+{
+  writePendingScan();
+  enterPass(stretch.FirstPass);
+  out << "<section class=\"block summary\" id=\"sazetak-" << stretch.FirstPass << "\">\n<h3>Prolazi "
+      << stretch.FirstPass << "–" << stretch.LastPass << ": sažetak</h3>\n<p>"
+      << (stretch.Exact ? "Tačni prolazi" : "Prolazi") << " od " << stretch.FirstPass << ". do " << stretch.LastPass
+      << ". (ukupno " << stretch.passes() << ") ovdje su sažeti";
+  if (stretch.Runs > 0)
+    out << "; od toga u ponovljenim periodima " << stretch.RunPasses << " (nizova ponovljenih perioda: " << stretch.Runs
+        << ")";
+  out << ". Vrijednost funkcije cilja prije njih je " << stretch.CostBefore << ", poslije njih <strong>"
+      << stretch.CostAfter << "</strong>.</p>\n</section>\n";
+}
+
+void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
+{
+  writePendingScan();
+  enterPass(run.FirstPass);
+  out << "<section class=\"block summary\" id=\"ponavljanje-" << run.FirstPass << "\">\n<h3>Prolazi " << run.FirstPass
+      << "–" << run.LastPass << ": ponovljeni period od " << run.Moves.size() << " prolaza</h3>\n<p>Od prolaza "
+      << run.FirstPass << " do prolaza " << run.LastPass << " isti niz od " << run.Moves.size()
+      << " prolaza ponovio se " << timesText(run.Repetitions)
+      << "; period ovdje nije prikazan. Vrijednost funkcije cilja prije ponavljanja je " << costBefore
+      << ", poslije njih <strong>" << run.CostAfter << "</strong>.</p>\n</section>\n";
+  SkippedRun(run);
+}
+
+void THtmlReport::NoMovePass(int64_t pass)
+{
+  writePendingScan();
+  pending = ScanPass(plan, pass);
+}
+
+void THtmlReport::Skipped(const TMove& move)
+{
+  apply(move, 1);
+}
+
+void THtmlReport::SkippedRun(const TRepeatedRun& run)
+{
+  for (const TMove& move : run.Moves)
+    apply(move, run.Repetitions);
+}
+
 void THtmlReport::writePendingScan()
 {
   if (!pending)
@@ -254,10 +299,12 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
       << "</p>\n</section>\n</main>\n</body>\n</html>\n";
 }
 
-int64_t WriteHtmlReport(std::ostream& out, TModel& model)
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses)
 {
   THtmlReport report(out, model);
-  const int64_t iterations = OptimisePlan(model, &report);
+  TPassSummary summary(report, report, PlanCost(model));
+  const int64_t iterations = OptimisePlan(model, allPasses ? static_cast<TPassObserver*>(&report) : &summary);
+  summary.finish();
   report.finish(model, iterations);
   return iterations;
 }

@@ -7,12 +7,14 @@
 // run of repeated passes as one period and its count, and the final plan with
 // the pass count and the cost as the window shows them. It reads on a screen
 // and prints on A4, one pass per block; passes after the first fifty are
-// folded under a <details> element.
+// folded under a <details> element. Unless every pass is asked for, a long
+// solve is summarised as report/passsummary.h says.
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 
+#include "report/passsummary.h"
 #include "solver/model.h"
 #include "solver/optimise.h"
 
@@ -21,7 +23,7 @@
 // model holds. Given to OptimisePlan as its observer it writes a block per
 // pass; finish writes the final plan and closes the document. The caller
 // checks the stream.
-class THtmlReport : public TPassObserver {
+class THtmlReport : public TPassObserver, public TSummaryWriter {
 public:
   static constexpr int64_t UnfoldedPasses = 50;
 
@@ -34,6 +36,13 @@ public:
   // One period of the run in full, each pass rescanned on the plan as the
   // period's moves leave it, then how often it repeated.
   void RepeatedRun(const TRepeatedRun& run) override;
+
+  // A summary block of passes, or of a run, between the passes in full.
+  void Stretch(const TPassStretch& stretch) override;
+  void RunSummary(const TRepeatedRun& run, int64_t costBefore) override;
+  void NoMovePass(int64_t pass) override;
+  void Skipped(const TMove& move) override;
+  void SkippedRun(const TRepeatedRun& run) override;
 
   void finish(const TModel& final, int64_t iterations);
 
@@ -53,5 +62,6 @@ private:
 };
 
 // Optimises the plan in model (the initial plan of its problem) and writes its
-// report to out; returns the pass count.
-int64_t WriteHtmlReport(std::ostream& out, TModel& model);
+// report to out, every pass in full when allPasses says so and otherwise
+// summarised as TPassSummary does; returns the pass count.
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false);

@@ -16,6 +16,8 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -384,7 +386,8 @@ TEST(Information, HelpGivesTheUsageTheFormatsAndTheExitCodes)
     const RunResult result = run(arguments);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("Upotreba: transport-solve", 0), 0u) << result.out;
-    for (const char* part : {"--json", "--steps", "rows, columns, initial, plan", "==> DATOTEKA <==", "Izlazni kodovi"})
+    for (const char* part :
+         {"--json", "--steps", "--all-passes", "rows, columns, initial, plan", "==> DATOTEKA <==", "Izlazni kodovi"})
       EXPECT_NE(result.out.find(part), std::string::npos) << part;
     EXPECT_EQ(result.err, "");
   }
@@ -757,11 +760,13 @@ struct OutputCase {
   const char* format;  // "" for the plain text
   QString file;
   size_t atLeast;
+  bool allPasses = false;  // every pass written out, none summarised
 };
 
 std::string nameOf(const OutputCase& c)
 {
-  return std::string(*c.format ? c.format : "text") + ' ' + QFileInfo(c.file).fileName().toStdString();
+  return std::string(*c.format ? c.format : "text") + (c.allPasses ? " --all-passes " : " ") +
+         QFileInfo(c.file).fileName().toStdString();
 }
 
 // Every format of a small problem, written out only by the final flush; and
@@ -774,14 +779,16 @@ const std::vector<OutputCase>& outputCases()
                                              {"--steps", example("loop6-ties.zd"), 0},
                                              {"--html", example("loop6-ties.zd"), 0},
                                              {"--html", example("many-passes.zd"), 900'000},
-                                             {"--html", benchProblem("drifting-amounts-2.zd"), 2 * mebibyte},
-                                             {"--steps", benchProblem("drifting-amounts-1.zd"), 3 * mebibyte}};
+                                             {"--html", benchProblem("drifting-amounts-2.zd"), 2 * mebibyte, true},
+                                             {"--steps", benchProblem("drifting-amounts-1.zd"), 3 * mebibyte, true}};
   return cases;
 }
 
 QStringList argumentsOf(const OutputCase& c)
 {
   QStringList arguments{c.file};
+  if (c.allPasses)
+    arguments.prepend(QStringLiteral("--all-passes"));
   if (*c.format)
     arguments.prepend(QString::fromLatin1(c.format));
   return arguments;
@@ -966,6 +973,218 @@ TEST(FileName, NotInUtf8Opens)
                  {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, run({QStringLiteral("--json"), source.fileName()}).out);
+}
+
+// Long solves are summarised in --steps and --html; --all-passes writes every
+// pass. These read the walk through the passes back and compare the two.
+
+QString dataProblem(const char* name)
+{
+  return QStringLiteral(DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+// A top-level entry of a walk: a pass, a run of repeated passes, or a summary.
+struct WalkEntry {
+  int64_t first = 0;
+  int64_t last = 0;
+  bool summary = false;
+  std::optional<int64_t> costBefore;  // as a summary gives it
+  std::optional<int64_t> costAfter;   // none for the pass that finds no move
+};
+
+// The entries of a --steps walk, up to the optimal plan.
+std::vector<WalkEntry> walkEntries(const std::string& out)
+{
+  static const std::regex pass(R"(^Prolaz (\d+): .*)");
+  static const std::regex passes(R"(^Prolazi (\d+) do (\d+): (.*))");
+  static const std::regex costs(R"(vrijednost funkcije cilja (-?\d+) prije, (-?\d+) poslije$)");
+  static const std::regex moveCost(R"(^  vrijednost .*, vrijednost funkcije cilja (-?\d+)$)");
+  static const std::regex runCost(R"(^  nakon ponavljanja vrijednost funkcije cilja (-?\d+)$)");
+  std::vector<WalkEntry> entries;
+  std::smatch m;
+  for (const std::string& line : linesOf(out)) {
+    if (line == "Optimalno rjesenje")
+      break;
+    if (std::regex_match(line, m, pass)) {
+      entries.push_back({.first = std::stoll(m[1]), .last = std::stoll(m[1]), .costBefore = {}, .costAfter = {}});
+    } else if (std::regex_match(line, m, passes)) {
+      WalkEntry entry{.first = std::stoll(m[1]), .last = std::stoll(m[2]), .costBefore = {}, .costAfter = {}};
+      const std::string rest = m[3];
+      if (std::regex_search(rest, m, costs)) {
+        entry.summary = true;
+        entry.costBefore = std::stoll(m[1]);
+        entry.costAfter = std::stoll(m[2]);
+      }
+      entries.push_back(entry);
+    } else if (!entries.empty() && (std::regex_match(line, m, moveCost) || std::regex_match(line, m, runCost))) {
+      entries.back().costAfter = std::stoll(m[1]);
+    }
+  }
+  return entries;
+}
+
+std::string fieldOf(const std::string& json, const std::string& name)
+{
+  const size_t at = json.find("\"" + name + "\":");
+  if (at == std::string::npos)
+    return {};
+  const size_t begin = at + name.size() + 3;
+  return json.substr(begin, json.find_first_of(",}", begin) - begin);
+}
+
+// The entries cover the passes 1 to `passes`, each once and in order.
+void expectEveryPassOnce(const std::vector<WalkEntry>& entries, int64_t passes, const std::string& name)
+{
+  int64_t next = 1;
+  for (const WalkEntry& entry : entries) {
+    ASSERT_EQ(entry.first, next) << name;
+    ASSERT_LE(entry.first, entry.last) << name;
+    next = entry.last + 1;
+  }
+  EXPECT_EQ(next, passes + 1) << name;
+}
+
+struct BoundedCase {
+  const char* name;
+  QString file;
+};
+
+void PrintTo(const BoundedCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class BoundedReport : public testing::TestWithParam<BoundedCase> {};
+
+// However many passes a solve takes, --steps and --html stay a few megabytes
+// and end with the plan, the count and the cost of the solve.
+TEST_P(BoundedReport, StaysUnderTenMegabytes)
+{
+  const QString file = GetParam().file;
+  const RunResult json = run({QStringLiteral("--json"), file});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const std::string ending = "Broj iteracija : " + fieldOf(json.out, "iterations") + "\n" +
+                             "Vrijednost funkcije cilja je: " + fieldOf(json.out, "cost") + "\n";
+  const RunResult steps = run({QStringLiteral("--steps"), file});
+  EXPECT_EQ(steps.exitCode, 0) << steps.err;
+  EXPECT_LT(steps.out.size(), 10 * mebibyte);
+  EXPECT_TRUE(steps.out.ends_with(ending))
+      << steps.out.substr(steps.out.size() - std::min<size_t>(400, steps.out.size()));
+  expectEveryPassOnce(walkEntries(steps.out), std::stoll(fieldOf(json.out, "iterations")), GetParam().name);
+  const RunResult html = run({QStringLiteral("--html"), file});
+  EXPECT_EQ(html.exitCode, 0) << html.err;
+  EXPECT_LT(html.out.size(), 10 * mebibyte);
+  EXPECT_NE(html.out.find("Broj iteracija : " + fieldOf(json.out, "iterations") + "</p>"), std::string::npos);
+  EXPECT_TRUE(html.out.ends_with("</html>\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Long, BoundedReport,
+                         testing::Values(BoundedCase{"NestedDrift", dataProblem("nested-drift.zd")},
+                                         BoundedCase{"DriftingAmounts1", benchProblem("drifting-amounts-1.zd")},
+                                         BoundedCase{"DriftingAmounts3", benchProblem("drifting-amounts-3.zd")},
+                                         BoundedCase{"NestedRuns", benchProblem("nested-runs.zd")},
+                                         BoundedCase{"HundredsOfMillions", benchProblem("hundreds-of-millions.zd")}),
+                         [](const testing::TestParamInfo<BoundedCase>& info) { return info.param.name; });
+
+class SummarisedWalk : public testing::TestWithParam<BoundedCase> {};
+
+// Each summary gives the passes and the costs that the walk of every pass
+// shows for them; the passes shown in full are those of the whole walk, and
+// the walk of every pass summarises nothing.
+TEST_P(SummarisedWalk, AgreesWithEveryPass)
+{
+  const QString file = GetParam().file;
+  const RunResult json = run({QStringLiteral("--json"), file});
+  const int64_t passes = std::stoll(fieldOf(json.out, "iterations"));
+  const int64_t initialCost = std::stoll(fieldOf(json.out, "initialCost"));
+  const RunResult bounded = run({QStringLiteral("--steps"), file});
+  const RunResult full = run({QStringLiteral("--all-passes"), QStringLiteral("--steps"), file});
+  ASSERT_EQ(bounded.exitCode, 0) << bounded.err;
+  ASSERT_EQ(full.exitCode, 0) << full.err;
+  EXPECT_LT(bounded.out.size(), full.out.size());
+  EXPECT_EQ(full.out.find("sazeto"), std::string::npos);
+
+  const std::vector<WalkEntry> all = walkEntries(full.out);
+  expectEveryPassOnce(all, passes, "all passes");
+  // The cost after each pass that ends an entry of the whole walk.
+  std::map<int64_t, int64_t> costAfter{{0, initialCost}};
+  for (const WalkEntry& entry : all)
+    costAfter[entry.last] = entry.costAfter ? *entry.costAfter : costAfter.rbegin()->second;
+
+  const std::vector<WalkEntry> shown = walkEntries(bounded.out);
+  expectEveryPassOnce(shown, passes, "summarised");
+  int summaries = 0;
+  for (const WalkEntry& entry : shown) {
+    if (!entry.summary)
+      continue;
+    ++summaries;
+    ASSERT_TRUE(costAfter.contains(entry.first - 1)) << entry.first;
+    ASSERT_TRUE(costAfter.contains(entry.last)) << entry.last;
+    EXPECT_EQ(entry.costBefore, costAfter[entry.first - 1]) << entry.first;
+    EXPECT_EQ(entry.costAfter, costAfter[entry.last]) << entry.last;
+  }
+  EXPECT_GT(summaries, 0);
+
+  // Up to the first summary both walks are the same text, and so are the
+  // final plans after them.
+  const size_t firstSummary = bounded.out.find("sazeto");
+  const size_t lineStart = bounded.out.rfind('\n', firstSummary) + 1;
+  EXPECT_EQ(full.out.substr(0, lineStart), bounded.out.substr(0, lineStart));
+  const size_t finalPlan = bounded.out.find("Optimalno rjesenje\n");
+  EXPECT_TRUE(full.out.ends_with(bounded.out.substr(finalPlan)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Medium, SummarisedWalk,
+                         testing::Values(BoundedCase{"DriftingAmounts2", benchProblem("drifting-amounts-2.zd")},
+                                         BoundedCase{"NestedRuns", benchProblem("nested-runs.zd")}),
+                         [](const testing::TestParamInfo<BoundedCase>& info) { return info.param.name; });
+
+// A summary line: the passes, their number and the costs before and after,
+// and the exact passes after the pass that finds no move.
+TEST(SummarisedWalk, NamesThePassesTheirNumberAndTheCosts)
+{
+  const RunResult result = run({QStringLiteral("--steps"), benchProblem("drifting-amounts-2.zd")});
+  EXPECT_NE(result.out.find("\nProlazi 16392 do 16395: sazeto, 4 prolaza, vrijednost funkcije cilja -5689563395 "
+                            "prije, -5689570025 poslije\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\nProlazi 16396 do 17541: period od 2 prolaza ponovljen 573 puta (sazeto), "
+                            "vrijednost funkcije cilja -5689570025 prije, -5692723817 poslije\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\nProlaz 17544: nijedan potez ne snizava vrijednost funkcije cilja\n"
+                            "Prolazi 17545 do 17546: sazeto, 2 tacna prolaza, vrijednost funkcije cilja "
+                            "-5692727582 prije, -5692728104 poslije\n"
+                            "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"),
+            std::string::npos)
+      << result.out;
+}
+
+// The report's summaries are those of the walk, and --all-passes gives the
+// report every pass.
+TEST(SummarisedReport, SummarisesAsTheWalkAndAllPassesShowsEveryPass)
+{
+  const QString file = benchProblem("drifting-amounts-2.zd");
+  const std::string steps = run({QStringLiteral("--steps"), file}).out;
+  const std::string html = run({QStringLiteral("--html"), file}).out;
+  const std::string full = run({QStringLiteral("--html"), QStringLiteral("--all-passes"), file}).out;
+  EXPECT_NE(html.find("<section class=\"block summary\""), std::string::npos);
+  EXPECT_EQ(full.find("<section class=\"block summary\""), std::string::npos);
+  for (const WalkEntry& entry : walkEntries(steps)) {
+    if (!entry.summary)
+      continue;
+    const std::string head = "<h3>Prolazi " + std::to_string(entry.first) + "–" + std::to_string(entry.last) + ": ";
+    const size_t at = html.find(head);
+    ASSERT_NE(at, std::string::npos) << head;
+    const std::string costs = " je " + std::to_string(*entry.costBefore) + ", poslije njih <strong>" +
+                              std::to_string(*entry.costAfter) + "</strong>.";
+    EXPECT_EQ(html.find(costs, at), html.find("</section>", at) - costs.size() - 5) << costs;
+  }
+  for (int64_t pass : {1, 16392, 17544, 17546})
+    EXPECT_NE(full.find("id=\"prolaz-" + std::to_string(pass) + "\""), std::string::npos) << pass;
+  EXPECT_EQ(html.find("id=\"prolaz-16392\""), std::string::npos);
+  EXPECT_NE(html.find("id=\"prolaz-17544\""), std::string::npos);
+  EXPECT_NE(html.find("Broj iteracija : 17546</p>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/passsummary.h"
+
+TPassSummary::TPassSummary(TPassObserver& full, TSummaryWriter& writer, int64_t initialCost)
+    : full(full), writer(writer), cost(initialCost)
+{
+}
+
+void TPassSummary::PassScanned(const TPassScan& scan)
+{
+  if (showing())
+    full.PassScanned(scan);
+  else
+    lastScanned = scan.Pass;
+}
+
+void TPassSummary::MoveApplied(const TMove& move)
+{
+  const bool exact = move.Kind == mkExact;
+  if (exact && !exactSeen) {
+    endBoundedPasses();
+    exactSeen = true;
+  }
+  if (showing()) {
+    full.MoveApplied(move);
+    ++shown;
+  } else {
+    writer.Skipped(move);
+    extend(move.Pass, move.Pass, exact);
+  }
+  cost = move.CostAfter;
+  stretch.CostAfter = cost;
+  lastReported = move.Pass;
+}
+
+void TPassSummary::RepeatedRun(const TRepeatedRun& run)
+{
+  const int64_t period = int64_t(run.Moves.size());
+  if (showing() && shown + period <= FullPasses) {
+    full.RepeatedRun(run);
+    shown += period;
+  } else {
+    // A period too long for what is left of the passes in full ends them, so
+    // that what follows is summarised in order.
+    shown = FullPasses;
+    if (summaries < MaxSummaries) {
+      flush();
+      writer.RunSummary(run, cost);
+      ++summaries;
+    } else {
+      writer.SkippedRun(run);
+      extend(run.FirstPass, run.LastPass, false);
+      stretch.RunPasses += run.LastPass - run.FirstPass + 1;
+      ++stretch.Runs;
+    }
+  }
+  cost = run.CostAfter;
+  stretch.CostAfter = cost;
+  lastReported = run.LastPass;
+}
+
+void TPassSummary::finish()
+{
+  if (exactSeen)
+    flush();
+  else
+    endBoundedPasses();
+}
+
+// Adds passes to the open summary, or opens one. Single passes between two
+// runs make a summary of their own until the summaries run out; after that
+// one summary takes the rest of the bounded passes, another the exact ones.
+void TPassSummary::extend(int64_t firstPass, int64_t lastPass, bool exact)
+{
+  if (open && stretch.Exact != exact)
+    flush();
+  if (!open) {
+    stretch = TPassStretch{.FirstPass = firstPass, .CostBefore = cost, .Exact = exact};
+    open = true;
+  }
+  stretch.LastPass = lastPass;
+}
+
+void TPassSummary::flush()
+{
+  if (!open)
+    return;
+  writer.Stretch(stretch);
+  ++summaries;
+  open = false;
+}
+
+// The bounded passes end with a pass that finds no move: shown in full, after
+// the summary of the passes before it, where its scan was not passed on.
+void TPassSummary::endBoundedPasses()
+{
+  flush();
+  if (lastScanned > lastReported)
+    writer.NoMovePass(lastScanned);
+}
