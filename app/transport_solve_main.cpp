@@ -34,6 +34,7 @@
 #include "report/htmlreport.h"
 #include "report/jsonsolution.h"
 #include "report/passsummary.h"
+#include "report/progressline.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -81,6 +82,10 @@ const char help[] = "\n"
                     "poslije, najvise 1000 takvih redova, i sve ostalo kao jedan red: HTML\n"
                     "tako ima najvise oko 4 MB, tekst manje od 1 MB. --all-passes ispisuje svaki\n"
                     "prolaz.\n"
+                    "\n"
+                    "Kad je standardni izlaz za greske terminal, rjesavanje duze od sekunde\n"
+                    "pokazuje tamo broj prolaza (\"Racunam ... N prolaza\"), u jednom redu koji\n"
+                    "se na kraju brise.\n"
                     "\n"
                     "Poruke idu na standardni izlaz za greske, o datoteci kao\n"
                     "\"transport-solve: DATOTEKA:RED: poruka\", s redom datoteke koji drzi\n"
@@ -339,13 +344,20 @@ void writeSolution(const TOptions& options, TModel& model, const std::string& na
 {
   const TFormat format = options.format;
   const TModel initial = model;
+  // On a terminal a long solve shows its count of passes on standard error,
+  // cleared before the rest of the output.
+  std::optional<TProgressLine> progressLine;
+  if (isatty(STDERR_FILENO))
+    progressLine.emplace(std::cerr, TProgressLine::steadyNow);
+  TSolveProgress* progress = progressLine ? &*progressLine : nullptr;
   if (format == TFormat::Html) {
-    WriteHtmlReport(std::cout, model, options.allPasses);
+    WriteHtmlReport(std::cout, model, options.allPasses, progress);
     return;
   }
   if (format == TFormat::Json) {
     int64_t exactPasses = 0;
-    const int64_t iterations = OptimisePlan(model, nullptr, nullptr, &exactPasses);
+    const int64_t iterations = OptimisePlan(model, nullptr, progress, &exactPasses);
+    progressLine.reset();
     std::cout << JsonSolutionLine(
         {initial, model, iterations, exactPasses, several ? std::optional<std::string>(name) : std::nullopt});
     return;
@@ -359,7 +371,8 @@ void writeSolution(const TOptions& options, TModel& model, const std::string& na
   TPassObserver* observer = nullptr;
   if (format == TFormat::Steps)
     observer = options.allPasses ? static_cast<TPassObserver*>(&printer) : &summary;
-  const int64_t iterations = OptimisePlan(model, observer);
+  const int64_t iterations = OptimisePlan(model, observer, progress);
+  progressLine.reset();
   if (observer) {
     summary.finish();
     printer.finish(iterations);

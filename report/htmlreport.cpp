@@ -299,11 +299,11 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
       << "</p>\n</section>\n</main>\n</body>\n</html>\n";
 }
 
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses)
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress)
 {
   THtmlReport report(out, model);
   TPassSummary summary(report, report, PlanCost(model));
-  const int64_t iterations = OptimisePlan(model, allPasses ? static_cast<TPassObserver*>(&report) : &summary);
+  const int64_t iterations = OptimisePlan(model, allPasses ? static_cast<TPassObserver*>(&report) : &summary, progress);
   summary.finish();
   report.finish(model, iterations);
   return iterations;

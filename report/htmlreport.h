@@ -63,5 +63,6 @@ private:
 
 // Optimises the plan in model (the initial plan of its problem) and writes its
 // report to out, every pass in full when allPasses says so and otherwise
-// summarised as TPassSummary does; returns the pass count.
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false);
+// summarised as TPassSummary does; returns the pass count. A progress, when
+// given, follows the solve as OptimisePlan says.
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false, TSolveProgress* progress = nullptr);

@@ -17,6 +17,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <pty.h>
 #include <regex>
 #include <string>
 #include <sys/resource.h>
@@ -1185,6 +1186,80 @@ TEST(SummarisedReport, SummarisesAsTheWalkAndAllPassesShowsEveryPass)
   EXPECT_EQ(html.find("id=\"prolaz-16392\""), std::string::npos);
   EXPECT_NE(html.find("id=\"prolaz-17544\""), std::string::npos);
   EXPECT_NE(html.find("Broj iteracija : 17546</p>"), std::string::npos);
+}
+
+// The count of passes of a long solve goes to standard error only when that
+// is a terminal; these give the program the slave of a pseudo-terminal.
+
+// What the program wrote on the terminal that its standard error was, its
+// standard output going to /dev/null.
+struct TerminalRun {
+  int exitCode = -1;
+  std::string terminal;
+};
+
+TerminalRun runOnATerminal(const QStringList& arguments)
+{
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    return {};
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+  process.start(QStringLiteral(TRANSPORT_SOLVE), arguments);
+  process.waitForFinished(-1);
+  ::close(slave);
+  // The terminal keeps what was written until it is read; once the slave is
+  // closed a read of the master ends with EIO.
+  std::string written;
+  char buffer[4096];
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+    written.append(buffer, size_t(n));
+  ::close(master);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, written};
+}
+
+// A quick solve on a terminal writes nothing there; a long one, if it runs
+// long enough to show its count, shows only the count, rewritten in place
+// and growing, and clears it at the end.
+TEST(ProgressOnATerminal, ShowsOnlyTheCountAndClearsIt)
+{
+  const TerminalRun quick = runOnATerminal({QStringLiteral("--steps"), example("loop6-ties.zd")});
+  EXPECT_EQ(quick.exitCode, 0);
+  EXPECT_EQ(quick.terminal, "");
+
+  const TerminalRun slow =
+      runOnATerminal({QStringLiteral("--html"), QStringLiteral("--all-passes"), benchProblem("drifting-amounts-3.zd")});
+  EXPECT_EQ(slow.exitCode, 0);
+  static const std::regex shown(R"(((\rRacunam \.\.\. \d+ prolaza *)+)(\r *\r))");
+  std::smatch m;
+  if (!slow.terminal.empty()) {
+    ASSERT_TRUE(std::regex_match(slow.terminal, m, shown)) << slow.terminal;
+    const std::string lines = m[1];
+    EXPECT_EQ(size_t(m[3].length()), lines.size() - lines.rfind('\r') + 1);
+    int64_t last = 0;
+    static const std::regex count(R"(\.\.\. (\d+) prolaza)");
+    for (auto it = std::sregex_iterator(lines.begin(), lines.end(), count); it != std::sregex_iterator(); ++it) {
+      const int64_t passes = std::stoll((*it)[1]);
+      EXPECT_GT(passes, last);
+      EXPECT_LE(passes, 117612);
+      last = passes;
+    }
+  }
+}
+
+// Where standard error is no terminal nothing but messages goes there, in
+// every format.
+TEST(ProgressOnATerminal, NothingWhenStandardErrorIsNoTerminal)
+{
+  for (const char* format : {"--steps", "--html", "--json"}) {
+    const RunResult result =
+        run({QString::fromLatin1(format), QStringLiteral("--all-passes"), benchProblem("drifting-amounts-3.zd")});
+    EXPECT_EQ(result.exitCode, 0) << format;
+    EXPECT_EQ(result.err, "") << format;
+  }
 }
 
 }  // namespace
