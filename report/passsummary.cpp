@@ -44,8 +44,9 @@ void TPassSummary::RepeatedRun(const TRepeatedRun& run)
     // A period too long for what is left of the passes in full ends them, so
     // that what follows is summarised in order.
     shown = FullPasses;
-    if (summaries < MaxSummaries) {
+    if (summaries < MaxSummaries)
       flush();
+    if (summaries < MaxSummaries) {
       writer.RunSummary(run, cost);
       ++summaries;
     } else {

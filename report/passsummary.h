@@ -10,8 +10,8 @@
 // period, until MaxSummaries summaries have been written; the rest of the
 // bounded passes then becomes one last summary, and so do the rest of the
 // exact passes. The bounded pass that finds no move is always shown in full.
-// A report is then at most FullPasses passes in full and MaxSummaries + 2
-// summaries long.
+// A report is then at most FullPasses passes in full, MaxSummaries + 2
+// summaries and the pass that finds no move long.
 
 #include <cstdint>
 
