@@ -9,15 +9,24 @@
 // first run has a move that empties several minus corners at once, "period"
 // the longest period of a run, "rounds" the pass count of problems whose
 // first run's period holds several rounds of its occupied cells (and then
-// the fewest passes), "time" the time of the solution. TOTAL is the total
-// capacity, DEMAND the total demand (TOTAL when not given).
+// the fewest passes), "time" the time of the solution. "nested" looks for
+// runs of runs (a run whose period holds runs), the deepest first, then
+// those with a move inside that empties several minus corners at once, and
+// among them the fewest passes: cases small enough to replay pass by pass,
+// whose runs of runs repeat their periods at least eight times; "varying"
+// the same among runs of runs whose period holds runs of different
+// repetitions. "slow" maximises the time of problems with runs of runs, or of
+// any problem until one has them. TOTAL is the total capacity, DEMAND the
+// total demand (TOTAL when not given).
 // Writes the best problem found so far as a problem file, and prints its
 // figures, whenever it improves. With SEARCH_START naming a problem file
 // (the format written here), the climb starts from that problem.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -33,6 +42,10 @@ namespace {
 struct TFigures {
   bool TieInRun = false;
   bool SeveralRounds = false;
+  int64_t Depth = 0;              // 1 where runs hold no runs, 2 for a run of runs, and so on
+  bool VaryingInner = false;      // a run of runs whose period holds runs of different repetitions
+  bool TieInNested = false;       // a move of a run of runs empties several minus corners at once
+  int64_t NestedRepetitions = 0;  // the most periods that a run of runs repeated
   int64_t LongestPeriod = 0;
   int64_t Passes = 0;
   int64_t OneByOne = 0;  // passes not inside a fast-forwarded run
@@ -40,36 +53,64 @@ struct TFigures {
   double Microseconds = 0;
 };
 
-// Counts the passes and replays the moves up to the first run, to see whether
-// that run empties several minus corners in one move.
+// Counts the passes and follows the plan, a run by its first period and then
+// the drift of the others, to see which moves of a run empty several minus
+// corners at once; and which runs repeat a period that holds earlier runs.
 class TCounter : public TPassObserver {
 public:
   explicit TCounter(const TModel& model) : Plan(model) {}
   void MoveApplied(const TMove& move) override
   {
     ++OneByOne;
-    if (Runs == 0) {
+    if (Runs == 0)
       Occupied.push_back(occupied());
+    if (move.Kind != mkExact)
       replay(move);
-    }
   }
   void RepeatedRun(const TRepeatedRun& run) override
   {
-    LongestPeriod = std::max(LongestPeriod, int64_t(run.Moves.size()));
+    const int64_t period = int64_t(run.Moves.size());
+    LongestPeriod = std::max(LongestPeriod, period);
     if (Runs++ == 0) {
       // Occupied[k] holds the cells before pass k + 1, up to the run.
-      const size_t period = run.Moves.size();
-      for (size_t d = 1; d < period && d <= Occupied.size(); ++d)
+      for (int64_t d = 1; d < period && d <= int64_t(Occupied.size()); ++d)
         SeveralRounds |= period % d == 0 && occupied() == Occupied[Occupied.size() - d];
-      for (const TMove& move : run.Moves)
-        TieInRun |= replay(move) > 1;
     }
+    // The runs inside the period that the run repeats: the period before it.
+    int64_t depth = 1;
+    std::vector<int64_t> inner;
+    for (auto done = Done.rbegin(); done != Done.rend() && done->LastPass >= run.FirstPass - period; ++done)
+      if (done->FirstPass >= run.FirstPass - period) {
+        depth = std::max(depth, done->Depth + 1);
+        inner.push_back(done->Repetitions);
+      }
+    Depth = std::max(Depth, depth);
+    if (depth > 1)
+      NestedRepetitions = std::max(NestedRepetitions, run.Repetitions);
+    VaryingInner |= std::adjacent_find(inner.begin(), inner.end(), std::not_equal_to<>()) != inner.end();
+    Done.push_back({run.FirstPass, run.LastPass, run.Repetitions, depth});
+    int64_t drift[MaxSize + 1][MaxSize + 1]{};
+    bool tie = false;
+    for (const TMove& move : run.Moves) {
+      tie |= replay(move) > 1;
+      for (int t = 0; t < move.CornerCount; ++t)
+        drift[move.Corners[t].Row][move.Corners[t].Col] += t % 2 == 0 ? move.Theta : -move.Theta;
+    }
+    for (int i = 1; i <= MaxSize; ++i)
+      for (int j = 1; j <= MaxSize; ++j)
+        Plan.Cells[i][j].Amount += static_cast<int32_t>((run.Repetitions - 1) * drift[i][j]);
+    TieInRun |= Runs == 1 && tie;
+    TieInNested |= depth > 1 && tie;
   }
   int64_t OneByOne = 0;
   int64_t Runs = 0;
   int64_t LongestPeriod = 0;
   bool TieInRun = false;
   bool SeveralRounds = false;  // the first run's period holds several rounds of its occupied cells
+  int64_t Depth = 0;
+  bool VaryingInner = false;
+  bool TieInNested = false;
+  int64_t NestedRepetitions = 0;
 
 private:
   std::vector<uint64_t> occupied() const
@@ -80,6 +121,13 @@ private:
         cells[i] |= uint64_t{Plan.Cells[i][j].Amount > 0} << j;
     return cells;
   }
+  struct TRun {
+    int64_t FirstPass;
+    int64_t LastPass;
+    int64_t Repetitions;
+    int64_t Depth;
+  };
+  std::vector<TRun> Done;
   std::vector<std::vector<uint64_t>> Occupied;
   int replay(const TMove& move)
   {
@@ -106,6 +154,10 @@ TFigures measure(const TModel& problem)
   figures.TieInRun = counter.TieInRun;
   figures.SeveralRounds = counter.SeveralRounds;
   figures.LongestPeriod = counter.LongestPeriod;
+  figures.Depth = counter.Depth;
+  figures.VaryingInner = counter.VaryingInner;
+  figures.TieInNested = counter.TieInNested;
+  figures.NestedRepetitions = counter.NestedRepetitions;
   double best = 1e18;
   for (int k = 0; k < 3; ++k) {
     TModel timed = problem;
@@ -120,6 +172,8 @@ TFigures measure(const TModel& problem)
 
 class TSearch {
 public:
+  static constexpr int64_t MinNestedRepetitions = 8;
+
   TSearch(int mode, int64_t capacity, int64_t demand, uint64_t seed)
       : Mode(mode), Capacity(capacity), Demand(demand), Random(seed)
   {
@@ -157,6 +211,14 @@ public:
     case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
     case 4: return f.SeveralRounds ? 1e12 - double(f.Passes) : double(f.Passes);
     case 5: return f.Microseconds;
+    case 6:
+    case 8:
+      // A run of runs that repeats its period a few times only may be found
+      // or not by a small change to when periods are tried.
+      return f.Depth < 2 || f.NestedRepetitions < MinNestedRepetitions || (Mode == 8 && !f.VaryingInner)
+                 ? double(f.Passes)
+                 : 1e15 * double(f.Depth) + (f.TieInNested ? 1e13 : 0) - double(f.Passes);
+    case 7: return f.Microseconds + (f.Depth > 1 ? 1e12 : 0);
     default: return double(f.Passes);
     }
   }
@@ -192,7 +254,7 @@ private:
     amounts[to] += static_cast<int32_t>(amount);
   }
 
-  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds, 5 time
+  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds, 5 time, 6 nested, 7 slow, 8 varying
   int64_t Capacity;
   int64_t Demand;
   std::mt19937_64 Random;
@@ -242,9 +304,12 @@ void writeProblem(const TModel& model, const std::string& path)
 
 void report(const TFigures& f)
 {
-  std::printf("rounds %d longest period %lld tie in run %d passes %lld one-by-one %lld runs %lld time %.1f us\n",
-              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Passes),
-              static_cast<long long>(f.OneByOne), static_cast<long long>(f.Runs), f.Microseconds);
+  std::printf("rounds %d longest period %lld tie in run %d depth %lld (repeated %lld) varying %d tie in nested %d "
+              "passes %lld one-by-one %lld runs %lld time %.1f us\n",
+              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Depth),
+              static_cast<long long>(f.NestedRepetitions), f.VaryingInner, f.TieInNested,
+              static_cast<long long>(f.Passes), static_cast<long long>(f.OneByOne), static_cast<long long>(f.Runs),
+              f.Microseconds);
   std::fflush(stdout);
 }
 
@@ -253,17 +318,21 @@ void report(const TFigures& f)
 int main(int argc, char** argv)
 {
   if (argc != 6 && argc != 7) {
-    std::cerr
-        << "usage: transport-manypass-search passes|work|ties|period|rounds|time TOTAL STEPS SEED OUT.zd [DEMAND]\n";
+    std::cerr << "usage: transport-manypass-search passes|work|ties|period|rounds|time|nested|slow|varying TOTAL STEPS "
+                 "SEED OUT.zd "
+                 "[DEMAND]\n";
     return 2;
   }
   const std::string name = argv[1];
-  const int mode = name == "work"     ? 1
-                   : name == "ties"   ? 2
-                   : name == "period" ? 3
-                   : name == "rounds" ? 4
-                   : name == "time"   ? 5
-                                      : 0;
+  const int mode = name == "work"      ? 1
+                   : name == "ties"    ? 2
+                   : name == "period"  ? 3
+                   : name == "rounds"  ? 4
+                   : name == "time"    ? 5
+                   : name == "nested"  ? 6
+                   : name == "slow"    ? 7
+                   : name == "varying" ? 8
+                                       : 0;
   const int64_t capacity = std::atoll(argv[2]);
   const int64_t demand = argc == 7 ? std::atoll(argv[6]) : capacity;
   TSearch search(mode, capacity, demand, std::strtoull(argv[4], nullptr, 10));

@@ -14,27 +14,45 @@ constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 constexpr int BucketCount = 256;
 constexpr int BucketWays = 4;
 
-struct TCellIndex {
-  int Row;
-  int Col;
-};
-
 }  // namespace
 
 struct TRepeatedPasses::TBucket {
-  int64_t Passes[BucketWays]{};
+  int64_t Entries[BucketWays]{};
 };
 
-// One recorded pass: the occupied cells before it and the move it applied.
-// The amounts before it follow from the plan now and the moves after it.
-struct TRepeatedPasses::TPass {
-  TIndexSet Occupied[MaxSize + 1];
+// One step of the record: a pass with the move it applied, or a run, the
+// period of Block applied Repetitions times at once.
+struct TRepeatedPasses::TStep {
   TMoveKind Kind;
   TCorner Corners[8];
   int CornerCount;
   int64_t Value;
   int32_t Theta;
-  // The last earlier pass with the same occupied cells, 0 when none was seen.
+  const TBlock* Block;  // nullptr for a pass
+  int64_t Repetitions;
+};
+
+// The period of a run, as the steps of the record it repeated. It lives as
+// long as a step of the record or of another block names it.
+struct TRepeatedPasses::TBlock {
+  struct TCellDrift {
+    int Row;
+    int Col;
+    int64_t By;
+  };
+  std::vector<TStep> Steps;
+  std::vector<std::shared_ptr<const TBlock>> Inner;  // the blocks its steps name
+  std::vector<TCellDrift> Drift;                     // what one period shifts into each cell it touches, in row order
+  int64_t Passes = 0;                                // the passes of one period
+};
+
+// One entry of the record: the occupied cells before its step and the step.
+// The amounts before it follow from the plan now and the steps after it.
+struct TRepeatedPasses::TEntry {
+  TIndexSet Occupied[MaxSize + 1];
+  TStep Step;
+  int64_t Pass;  // the first pass of the step
+  // The last earlier entry with the same occupied cells, 0 when none was seen.
   int64_t SameBefore;
 };
 
@@ -92,14 +110,6 @@ bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
   return std::equal(a + 1, a + rowCount + 1, b + 1);
 }
 
-// Lowers bound to the most periods n for which a + n * drift stays at least
-// floor, where a >= floor already holds.
-void keepAtLeast(int64_t& bound, int64_t a, int64_t drift, int64_t floor)
-{
-  if (drift < 0)
-    bound = std::min(bound, (a - floor) / -drift);
-}
-
 }  // namespace
 
 TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : RowCount(model.RowCount)
@@ -139,163 +149,319 @@ TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount)
 
 TRepeatedPasses::~TRepeatedPasses()
 {
-  TKeptTable<TPass, HistorySize>::keep(History);
+  TKeptTable<TEntry, HistorySize>::keep(History);
   TKeptTable<TBucket, BucketCount>::keep(LastSeen);
+}
+
+const TRepeatedPasses::TEntry& TRepeatedPasses::at(int64_t entry) const
+{
+  return History[entry % HistorySize];
 }
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
                                          bool wantMoves)
 {
-  const int shortest = periodBefore(plan, bucket, pass);
-  // After a try that failed, the next waits TryRounds rounds of the shortest
-  // period it meets, counted from the failed one. A try walks the history
-  // back to as many as MostRounds earlier passes with the same occupied
-  // cells, so the passes waited pay for it, and where a shorter period
-  // follows (a run's period again, after the tail that ended the run) it is
-  // tried as soon as it has repeated.
-  if (shortest == 0) {
-    // New occupied cells: try at their first return, and after a try that
-    // fails there, wait one round.
-    TryRounds = 0;
-    TryGap = 1;
-  } else if (pass >= LastTry + int64_t{shortest} * TryRounds) {
+  const int64_t entry = LastEntry + 1;  // the entry this pass will be
+  const int64_t nearest = sameBefore(plan, bucket, pass);
+  const int shortest = nearest == 0 ? 0 : static_cast<int>(entry - nearest);
+  // A try walks the history back to as many as MostRounds earlier entries
+  // with the same occupied cells, so the passes waited pay for it, and where
+  // a shorter period follows (a run's period again, after the tail that ended
+  // the run) it is tried as soon as it has repeated. The periods that hold a
+  // run keep a pace of their own, in rounds of the shortest of them: a run's
+  // period taken up again after its tail does not wait for the tries at
+  // longer periods that failed, nor they for it. New occupied cells are tried
+  // at their first return, and after a try that fails there, one round later.
+  bool tryNear = false;
+  if (nearest > LastRun)
+    tryNear = NearTries.due(entry, shortest);
+  else
+    NearTries.restart();
+  bool tryFar = false;
+  if (nearest != 0)
+    tryFar = LastRun != 0 && FarTries.due(entry, FarRound);
+  else
+    FarTries.restart();
+  if (tryNear || tryFar) {
     // The amounts may repeat only after several returns of the occupied
     // cells (two cells that take turns at deciding the amount shifted, for
     // one), and the returns need not be evenly spaced, since the amounts
-    // decide which corner of a move runs empty. So each earlier pass with
+    // decide which corner of a move runs empty. So each earlier entry with
     // these occupied cells is a period to try, the nearest first.
     TDrift drift;
-    int64_t drifted = pass;  // the drift holds the moves of the passes from here on
-    for (int64_t seen = pass - shortest, tried = 0; tried < MostRounds && seen >= FirstPass; ++tried) {
+    int64_t drifted = entry;  // the drift holds the steps of the entries from here on
+    int nearTried = 0;
+    int farTried = 0;
+    for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).Pass <= MaxPeriodPasses;
+         seen = at(seen).SameBefore) {
+      // The periods after the last run come first, those that hold a run
+      // after them.
+      const bool far = seen <= LastRun;
+      if (far && farTried == 0)
+        FarRound = static_cast<int>(entry - seen);
+      int& tried = far ? farTried : nearTried;
+      const bool wanted = far ? tryFar && tried < MostFarRounds : tryNear && tried < MostRounds;
+      if (!wanted && (far || !tryFar))
+        break;
       addDrift(seen, drifted, drift);
       drifted = seen;
-      const int period = static_cast<int>(pass - seen);
-      if (const int64_t periods = exactPeriods(model, pass, period, drift); periods >= 2)
-        return skipPeriods(model, plan, bucket, pass, period, periods, drift, wantMoves);
-      seen = History[seen % HistorySize].SameBefore;
+      if (!wanted)
+        continue;
+      ++tried;
+      const int period = static_cast<int>(entry - seen);
+      if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
+        return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
     }
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
-    LastTry = pass;
-    TryRounds = TryGap;
-    TryGap = std::min(2 * TryGap, MostTryGap);
+    if (tryNear)
+      NearTries.failed(entry);
+    if (tryFar)
+      FarTries.failed(entry);
   }
-  record(plan, bucket, pass, shortest == 0 ? 0 : pass - shortest);
+  record(plan, bucket, pass, nearest);
   return {};
 }
 
 TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period,
-                                          int64_t periods, const TDrift& drift, bool wantMoves)
+                                          int shortest, int64_t periods, const TDrift& drift, bool wantMoves)
 {
+  const int64_t entry = LastEntry + 1;
+  const int64_t first = entry - period;  // the first entry of the recorded period
   TRepeatedRun run;
   run.FirstPass = pass;
   run.Repetitions = periods;
-  run.LastPass = pass + periods * period - 1;
+  const int64_t periodPasses = pass - at(first).Pass;
+  run.LastPass = pass + periods * periodPasses - 1;
   if (wantMoves)
     run.Moves = periodMoves(model, pass, period);
   applyPeriods(model, periods, drift);
   if (wantMoves)
     run.CostAfter = PlanCost(model);
+  // The run becomes a step of the record, its period a block of the steps
+  // it repeated, so that a longer period that holds it can still be found.
+  auto block = std::make_shared<TBlock>();
+  block->Passes = periodPasses;
+  block->Steps.reserve(period);
+  for (int64_t k = first; k < entry; ++k) {
+    block->Steps.push_back(at(k).Step);
+    if (at(k).Step.Block)
+      block->Inner.push_back(Runs[k % HistorySize]);
+  }
+  for (int i = 1; i <= RowCount; ++i)
+    forEachIndex(drift.Touched[i], [&](int j) { block->Drift.push_back({i, j, drift.At[i][j]}); });
+  TEntry& step = record(plan, bucket, pass, entry - shortest);
+  step.Step.Block = block.get();
+  step.Step.Repetitions = periods;
+  if (!Runs)
+    Runs = std::make_unique<std::shared_ptr<const TBlock>[]>(HistorySize);
+  const bool holdsRuns = !block->Inner.empty();
+  Runs[entry % HistorySize] = std::move(block);
+  NextPass = run.LastPass + 1;
   // The plan after the run has the occupied cells it had before it.
-  FirstPass = 0;
-  record(plan, bucket, run.LastPass + 1, 0);
+  record(plan, bucket, run.LastPass + 1, entry);
+  // The passes after the run try its period again at the first return of
+  // their occupied cells; after a run of runs, so do the periods that hold
+  // runs.
+  NearTries.restart();
+  if (holdsRuns)
+    FarTries.restart();
+  LastRun = entry;
   return run;
 }
 
 void TRepeatedPasses::afterMove(const TPassMove& move, int32_t theta)
 {
-  if (FirstPass == 0)
+  if (FirstEntry == 0)
     return;
-  TPass& entry = History[LastPass % HistorySize];
-  entry.Kind = move.Kind;
-  std::copy(move.Corners, move.Corners + move.CornerCount, entry.Corners);
-  entry.CornerCount = move.CornerCount;
-  entry.Value = move.Value;
-  entry.Theta = theta;
+  TStep& step = History[LastEntry % HistorySize].Step;
+  step.Kind = move.Kind;
+  std::copy(move.Corners, move.Corners + move.CornerCount, step.Corners);
+  step.CornerCount = move.CornerCount;
+  step.Value = move.Value;
+  step.Theta = theta;
 }
 
-// The shortest period p: the occupied cells before pass are those before
-// pass - p, and the history holds every pass between; 0 when there is none.
-int TRepeatedPasses::periodBefore(const TPlanIndex& plan, int bucket, int64_t pass) const
+// The last entry whose occupied cells before it are those before pass, where
+// the history holds every entry from it on; 0 when there is none.
+int64_t TRepeatedPasses::sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const
 {
-  if (FirstPass == 0 || LastPass != pass - 1)
+  if (FirstEntry == 0 || NextPass != pass)
     return 0;
-  for (const int64_t seen : LastSeen[bucket].Passes)
-    if (seen >= FirstPass && seen < pass && sameOccupied(plan, seen))
-      return static_cast<int>(pass - seen);
+  for (const int64_t seen : LastSeen[bucket].Entries)
+    if (seen >= FirstEntry && seen <= LastEntry && sameOccupied(plan, seen))
+      return seen;
   return 0;
 }
 
-bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t pass) const
+bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t entry) const
 {
-  return sameRows(History[pass % HistorySize].Occupied, plan.OccupiedInRow, RowCount);
+  return sameRows(at(entry).Occupied, plan.OccupiedInRow, RowCount);
 }
 
-// Adds the moves of passes from .. to - 1 to every cell's drift.
+// Adds the steps of entries from .. to - 1 to every cell's drift.
 void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 {
-  for (int64_t k = from; k < to; ++k) {
-    const TPass& move = History[k % HistorySize];
-    for (int t = 0; t < move.CornerCount; ++t) {
-      const auto [i, j] = move.Corners[t];
-      if ((drift.Touched[i] & indexBit(j)) == 0) {
-        drift.Touched[i] |= indexBit(j);
-        drift.At[i][j] = 0;
-      }
-      drift.At[i][j] += t % 2 == 0 ? move.Theta : -move.Theta;
+  const auto cell = [&](int i, int j) -> int64_t& {
+    if ((drift.Touched[i] & indexBit(j)) == 0) {
+      drift.Touched[i] |= indexBit(j);
+      drift.At[i][j] = 0;
     }
+    return drift.At[i][j];
+  };
+  for (int64_t k = from; k < to; ++k) {
+    const TStep& step = at(k).Step;
+    if (step.Block)
+      for (const TBlock::TCellDrift& d : step.Block->Drift)
+        cell(d.Row, d.Col) += step.Repetitions * d.By;
+    else
+      for (int t = 0; t < step.CornerCount; ++t)
+        cell(step.Corners[t].Row, step.Corners[t].Col) += t % 2 == 0 ? step.Theta : -step.Theta;
   }
 }
 
-// How many whole periods from pass on repeat the recorded period before it
-// exactly, given the drift of that period (the sum of its moves). Period
-// n >= 1 meets the amounts of the recorded one moved by n times the drift;
-// every condition below is linear in n.
-int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const
-{
-  // Only the cells that the period's moves touch can drift or decide theta;
-  // the amounts of no other cell are read.
-  TCellIndex drifting[MaxSize * MaxSize];
-  int driftCount = 0;
-  int64_t amount[MaxSize + 1][MaxSize + 1];
-  for (int i = 1; i <= RowCount; ++i)
-    forEachIndex(drift.Touched[i], [&](int j) {
-      amount[i][j] = model.Cells[i][j].Amount;
-      if (drift.At[i][j] != 0)
-        drifting[driftCount++] = {i, j};
-    });
-  int64_t bound = Unbounded;
-  // The passes of the period from the last back to the first, each with the
-  // amounts before it: the plan now less the moves from it on.
-  for (int64_t k = pass - 1; k >= pass - period && bound > 0; --k) {
-    const TPass& move = History[k % HistorySize];
-    for (int t = 0; t < move.CornerCount; ++t)
-      amount[move.Corners[t].Row][move.Corners[t].Col] -= t % 2 == 0 ? move.Theta : -move.Theta;
-    // The minus corners that ran empty still hold theta exactly, the others
-    // more; the plus corners can still take theta.
-    for (int t = 1; t < move.CornerCount; ++t) {
-      const auto [i, j] = move.Corners[t];
-      const int64_t a = amount[i][j];
+// A walk through the steps of a period, from the amounts before it to those
+// after it, that finds the most periods for which every pass of the period
+// stays exact when it meets the amounts moved by that many periods' drift.
+// It walks in the order of the passes, so that a period that does not repeat
+// at all stops at the first pass that would differ, and reads the amount of
+// a cell only once a step touches it.
+//
+// A cell whose drift is 0 meets the same amounts in every period. A drifting
+// cell must keep each condition it meets: as a minus corner that ran empty it
+// could not (the amount shifted would change), as one that did not it must
+// keep more than theta, as a plus corner room for theta, and between passes it
+// must stay occupied and within the 32-bit range. Its amount between passes
+// falls only where it was a minus corner and rises only where it was a plus
+// corner, so those conditions, and its amount at the start, bound it;
+// conditions against its drift need only its least room on that side.
+struct TRepeatedPasses::TWalk {
+  TWalk(const TModel& model, const TDrift& drift) : Model(model), Drift(drift) {}
+  const TModel& Model;
+  const TDrift& Drift;
+  TIndexSet Read[MaxSize + 1]{};  // the cells whose entries below hold a value
+  int64_t Amount[MaxSize + 1][MaxSize + 1];
+  // A drifting cell's least room so far against its drift: above the floor
+  // of the conditions it met where it falls, below their ceiling where it
+  // rises. Periods fit as long as the drift of all of them fits in it.
+  int64_t Room[MaxSize + 1][MaxSize + 1];
+
+  // The amount of a cell; the recorded period began with the plan now less
+  // its drift.
+  int64_t& amount(int i, int j)
+  {
+    if ((Read[i] & indexBit(j)) == 0) {
+      Read[i] |= indexBit(j);
+      const int64_t a = Amount[i][j] = Model.Cells[i][j].Amount - Drift.At[i][j];
+      Room[i][j] = Drift.At[i][j] < 0 ? a - 1 : Most - a;
+    }
+    return Amount[i][j];
+  }
+  // Keeps room as the least room of cell (i, j); false where not one more
+  // period fits in it.
+  bool keep(int i, int j, int64_t room)
+  {
+    Room[i][j] = std::min(Room[i][j], room);
+    return Room[i][j] >= std::abs(Drift.At[i][j]);
+  }
+
+  // Walks over step; false where no period can repeat.
+  bool over(const TStep& step)
+  {
+    if (step.Block)
+      return overRun(step);
+    for (int t = 1; t < step.CornerCount; ++t) {
+      const auto [i, j] = step.Corners[t];
+      const int64_t a = amount(i, j);
+      const int64_t drift = Drift.At[i][j];
       if (t % 2 == 1) {
-        if (a == move.Theta && drift.At[i][j] != 0)
-          return 0;
-        if (a > move.Theta)
-          keepAtLeast(bound, a, drift.At[i][j], move.Theta + 1);
-      } else {
-        keepAtLeast(bound, Most - a, -drift.At[i][j], move.Theta);
+        if (drift == 0)
+          continue;
+        if (a == step.Theta || (drift < 0 && !keep(i, j, a - step.Theta - 1)))
+          return false;
+      } else if (drift > 0 && !keep(i, j, Most - a - step.Theta)) {
+        return false;
       }
     }
-    // Every drifting cell stays occupied, and within the 32-bit range.
-    for (int d = 0; d < driftCount; ++d) {
-      const auto [i, j] = drifting[d];
-      const int64_t a = amount[i][j];
-      if (a <= 0)
-        return 0;
-      keepAtLeast(bound, a, drift.At[i][j], 1);
-      keepAtLeast(bound, Most - a, -drift.At[i][j], 0);
-    }
+    for (int t = 0; t < step.CornerCount; ++t)
+      amount(step.Corners[t].Row, step.Corners[t].Col) += t % 2 == 0 ? step.Theta : -step.Theta;
+    return true;
   }
-  return bound;
+
+  // A run inside the period: every amount in it is linear in the repetition
+  // of its block as well as in the period, so the passes of its first and its
+  // last repetition bound all the others.
+  bool overRun(const TStep& step)
+  {
+    const TBlock& block = *step.Block;
+    if (!overPeriod(block))
+      return false;
+    if (step.Repetitions == 1)
+      return true;
+    // The amounts before the last repetition: a drifting cell must hold some
+    // there, and has the room it has.
+    for (const TBlock::TCellDrift& d : block.Drift) {
+      const int64_t a = amount(d.Row, d.Col) += (step.Repetitions - 2) * d.By;
+      const int64_t drift = Drift.At[d.Row][d.Col];
+      if (drift != 0 && (a <= 0 || !keep(d.Row, d.Col, drift < 0 ? a - 1 : Most - a)))
+        return false;
+    }
+    return overPeriod(block);
+  }
+
+  bool overPeriod(const TBlock& block)
+  {
+    for (const TStep& step : block.Steps)
+      if (!over(step))
+        return false;
+    return true;
+  }
+
+  // Walks over step as over() does, but over a run only to the amounts after
+  // it, none of its passes checked: what passes is then still to be walked.
+  bool skim(const TStep& step)
+  {
+    if (!step.Block)
+      return over(step);
+    for (const TBlock::TCellDrift& d : step.Block->Drift)
+      amount(d.Row, d.Col) += step.Repetitions * d.By;
+    return true;
+  }
+
+  // The periods that fit in the room of every drifting cell, each of which a
+  // step has touched and so read.
+  int64_t periods() const
+  {
+    int64_t bound = Unbounded;
+    for (int i = 1; i <= MaxSize; ++i)
+      forEachIndex(Drift.Touched[i], [&](int j) {
+        if (Drift.At[i][j] != 0)
+          bound = std::min(bound, Room[i][j] / std::abs(Drift.At[i][j]));
+      });
+    return bound;
+  }
+};
+
+// How many whole periods from entry on repeat the recorded period before it
+// exactly, given the drift of that period (the sum of its steps). Period
+// n >= 1 meets the amounts of the recorded one moved by n times the drift;
+// every condition is linear in n. Only the cells that the period's steps
+// touch can drift or decide theta; the amounts of no other cell are read.
+int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t entry, int period, const TDrift& drift) const
+{
+  // Most periods that hold runs fail at a pass outside them, where the walk
+  // over the runs costs the most; those passes are walked first.
+  if (entry - period <= LastRun) {
+    TWalk skim(model, drift);
+    for (int64_t k = entry - period; k < entry; ++k)
+      if (!skim.skim(at(k).Step))
+        return 0;
+  }
+  TWalk walk(model, drift);
+  for (int64_t k = entry - period; k < entry; ++k)
+    if (!walk.over(at(k).Step))
+      return 0;
+  return walk.periods();
 }
 
 void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
@@ -306,45 +472,61 @@ void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift&
     });
 }
 
-// The moves of the first period of a run that starts at pass, with the cost
-// after each.
+// The moves of the first period of a run that starts at pass, the runs in it
+// written out move by move, with the cost after each.
 std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pass, int period) const
 {
-  std::vector<TMove> moves(period);
+  std::vector<TMove> moves;
+  moves.reserve(static_cast<size_t>(pass - at(LastEntry + 1 - period).Pass));
   int64_t cost = PlanCost(model);
-  for (int s = 0; s < period; ++s) {
-    const TPass& recorded = History[(pass - period + s) % HistorySize];
-    TMove& move = moves[s];
-    move.Pass = pass + s;
-    move.Kind = recorded.Kind;
-    std::copy(recorded.Corners, recorded.Corners + recorded.CornerCount, move.Corners);
-    move.CornerCount = recorded.CornerCount;
-    move.Value = recorded.Value;
-    move.Theta = recorded.Theta;
-    cost += recorded.Value * recorded.Theta;
+  const auto add = [&](const TStep& step, const auto& self) -> void {
+    if (step.Block) {
+      for (int64_t r = 0; r < step.Repetitions; ++r)
+        for (const TStep& inner : step.Block->Steps)
+          self(inner, self);
+      return;
+    }
+    TMove& move = moves.emplace_back();
+    move.Pass = pass + static_cast<int64_t>(moves.size()) - 1;
+    move.Kind = step.Kind;
+    std::copy(step.Corners, step.Corners + step.CornerCount, move.Corners);
+    move.CornerCount = step.CornerCount;
+    move.Value = step.Value;
+    move.Theta = step.Theta;
+    cost += step.Value * step.Theta;
     move.CostAfter = cost;
-  }
+  };
+  for (int64_t k = LastEntry + 1 - period; k <= LastEntry; ++k)
+    add(at(k).Step, add);
   return moves;
 }
 
-void TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
+TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
 {
   if (!History) {
-    History = TKeptTable<TPass, HistorySize>::take();
+    History = TKeptTable<TEntry, HistorySize>::take();
     LastSeen = TKeptTable<TBucket, BucketCount>::take();
     std::fill_n(LastSeen.get(), BucketCount, TBucket{});
   }
-  if (FirstPass == 0 || LastPass != pass - 1)
-    FirstPass = pass;
-  FirstPass = std::max(FirstPass, pass - HistorySize + 1);
-  LastPass = pass;
-  TPass& entry = History[pass % HistorySize];
-  std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, entry.Occupied);
-  entry.CornerCount = 0;
-  entry.SameBefore = sameBefore;
-  int64_t(&passes)[BucketWays] = LastSeen[bucket].Passes;
-  std::copy_backward(passes, passes + BucketWays - 1, passes + BucketWays);
-  passes[0] = pass;
+  const int64_t entry = LastEntry + 1;
+  if (FirstEntry == 0 || NextPass != pass)
+    FirstEntry = entry;
+  FirstEntry = std::max(FirstEntry, entry - HistorySize + 1);
+  LastEntry = entry;
+  NextPass = pass + 1;
+  TEntry& recorded = History[entry % HistorySize];
+  if (Runs)
+    Runs[entry % HistorySize].reset();
+  std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, recorded.Occupied);
+  recorded.Step.CornerCount = 0;
+  recorded.Step.Block = nullptr;
+  recorded.Step.Repetitions = 1;
+  recorded.Pass = pass;
+  recorded.SameBefore = sameBefore;
+  int64_t(&entries)[BucketWays] = LastSeen[bucket].Entries;
+  std::copy_backward(entries, entries + BucketWays - 1, entries + BucketWays);
+  entries[0] = entry;
+  return recorded;
 }
 
 TKnownMoves::~TKnownMoves()

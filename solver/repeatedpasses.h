@@ -11,7 +11,17 @@
 // shifted, tie with it, or leave the 32-bit range. Each of those conditions is
 // linear in the number of periods, so the number of periods that stay exact is
 // computed, not guessed, and all of them are applied at once.
+//
+// A run that has been applied stays in the record of passes as one step of
+// its own, the passes before and after it with it, so that a period can hold
+// runs: a run inside a period that repeats is the same run (the same period,
+// as often) in every round of it. Inside such a run an amount is linear both
+// in the round and in the repetition of the inner period, so each condition
+// holds for all of its repetitions once it holds for the first and the last;
+// a period of periods is checked as a period is, with each run in it checked
+// at its first and its last repetition, at any depth.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,12 +69,17 @@ public:
   // Passes are recorded from the first one whose occupied cells repeat those
   // of an earlier pass, and from this one at the latest.
   static constexpr int64_t FirstRecordedPass = 64;
-  // The longest period that is found.
+  // The longest period that is found, in steps of the record: a step is a
+  // pass, or a run applied at once.
   static constexpr int MaxPeriod = 511;
   static constexpr int HistorySize = MaxPeriod + 1;
-  // A period is looked for among the last this many passes with the same
-  // occupied cells.
+  // The most passes that one period covers, the passes of its runs counted:
+  // a run reports its period move by move.
+  static constexpr int64_t MaxPeriodPasses = 1 << 14;
+  // A period is looked for among the last this many entries with the same
+  // occupied cells after the last run, and among this many more before it.
   static constexpr int MostRounds = 32;
+  static constexpr int MostFarRounds = 128;
   // The most rounds between two tries at a fast-forward that failed.
   static constexpr int MostTryGap = 1024;
 
@@ -85,38 +100,75 @@ public:
   void afterMove(const TPassMove& move, int32_t theta);
 
 private:
-  struct TPass;
+  // When the next try at a fast-forward is due. After a try that failed,
+  // the next waits Rounds rounds of the shortest period it meets, counted
+  // from the failed one, and each further failure doubles the wait up to
+  // MostTryGap rounds.
+  struct TTryPace {
+    int64_t LastTry = 0;  // the entry of the last try that failed
+    int Rounds = 0;       // the rounds of the shortest period from it to the next try
+    int Gap = 1;          // the rounds to wait after the next try that fails
+    void restart()
+    {
+      Rounds = 0;
+      Gap = 1;
+    }
+    bool due(int64_t entry, int shortest) const { return entry >= LastTry + int64_t{shortest} * Rounds; }
+    void failed(int64_t entry)
+    {
+      LastTry = entry;
+      Rounds = Gap;
+      Gap = std::min(2 * Gap, MostTryGap);
+    }
+  };
+  struct TStep;
+  struct TBlock;
+  struct TEntry;
   struct TBucket;
-
-  // bucket: that of the plan's occupied cells in LastSeen.
-  int periodBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
-  bool sameOccupied(const TPlanIndex& plan, int64_t pass) const;
-  // What a period's moves shifted into each cell they touched, in sum. Only
+  // What a period's steps shifted into each cell they touched, in sum. Only
   // the touched cells hold a value, so that a new drift needs no clearing of
   // the whole table; only those cells are read.
   struct TDrift {
     TIndexSet Touched[MaxSize + 1]{};
     int64_t At[MaxSize + 1][MaxSize + 1];
   };
+  // The amounts of the touched cells as a walk back through a period finds
+  // them, with what the walk needs beside them.
+  struct TWalk;
+
+  // bucket: that of the plan's occupied cells in LastSeen.
+  int64_t sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
+  bool sameOccupied(const TPlanIndex& plan, int64_t entry) const;
+  const TEntry& at(int64_t entry) const;
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
-  int64_t exactPeriods(const TModel& model, int64_t pass, int period, const TDrift& drift) const;
-  TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int64_t periods,
-                           const TDrift& drift, bool wantMoves);
+  int64_t exactPeriods(const TModel& model, int64_t entry, int period, const TDrift& drift) const;
+  TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int shortest,
+                           int64_t periods, const TDrift& drift, bool wantMoves);
   // Moves every cell that the drift's period touches by periods times its
   // drift.
   void applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const;
   std::vector<TMove> periodMoves(const TModel& model, int64_t pass, int period) const;
-  // sameBefore: the last earlier pass with the same occupied cells, or 0.
-  void record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
+  // Starts the entry of pass, a pass of its own until afterMove gives its
+  // move; sameBefore: the last earlier entry with the same occupied cells,
+  // or 0.
+  TEntry& record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
 
   int RowCount;
-  int64_t FirstPass = 0;                // the first pass the history holds; 0 while it holds none
-  int64_t LastPass = 0;                 // the last one
-  int64_t LastTry = 0;                  // the pass of the last try at a fast-forward that failed
-  int TryRounds = 0;                    // the rounds of the shortest period from it to the next try
-  int TryGap = 1;                       // the rounds to wait after the next try that fails
-  std::unique_ptr<TPass[]> History;     // pass k in History[k % HistorySize]
-  std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last passes with them
+  // The record numbers its entries from 1; entry k is in History[k % HistorySize].
+  int64_t FirstEntry = 0;  // the first entry the history holds; 0 while it holds none
+  int64_t LastEntry = 0;   // the last one
+  int64_t NextPass = 0;    // the pass after the last entry
+  int64_t LastRun = 0;     // the entry of the last run applied; 0 before the first
+  // The pace of the tries at periods after the last run, and of those at
+  // periods that hold a run.
+  TTryPace NearTries;
+  TTryPace FarTries;
+  int FarRound = 0;  // the shortest period that held a run at the last try at one
+  std::unique_ptr<TEntry[]> History;
+  // The runs of the entries that are runs, by the same index as History;
+  // made with the first run.
+  std::unique_ptr<std::shared_ptr<const TBlock>[]> Runs;
+  std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last entries with them
 };
 
 // The moves that scans chose, by the occupied cells of the plan they were

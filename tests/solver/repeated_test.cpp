@@ -1,9 +1,11 @@
 // Fast-forwarded runs of repeated passes against the literal passes one by
 // one: the same moves, pass by pass, on problems whose runs have periods of 2
 // and longer, periods of several rounds of the occupied cells, even or
-// uneven, ties among the minus corners, and unbalanced totals. And how few
-// passes the runs leave to run one by one where a tail keeps cutting a run
-// short, and where the occupied cells come round unevenly.
+// uneven, ties among the minus corners, unbalanced totals, and runs of runs
+// (periods that hold runs, of one length or of several). And how few passes
+// the runs leave to run one by one where a tail keeps cutting a run short,
+// where the occupied cells come round unevenly, and where whole rounds of
+// runs and tails repeat.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "problem.h"
+#include "reference/lemonoptimum.h"
 #include "reference/referencepasses.h"
 #include "solver/repeatedpasses.h"
 
@@ -113,6 +116,32 @@ int64_t firstReturn(const Replay& seen)
   return 0;
 }
 
+// How runs nest, run by run of a log: a run holds the runs inside the period
+// it repeats (the passes just before it), Depth is 1 for a run that holds
+// none and one more than the deepest run it holds otherwise, and Varying
+// tells that the runs it holds differ in their repetitions.
+struct Nesting {
+  int64_t Depth = 1;
+  bool Varying = false;
+};
+
+std::vector<Nesting> nestingOf(const std::vector<TRepeatedRun>& runs)
+{
+  std::vector<Nesting> nesting(runs.size());
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const int64_t from = runs[r].FirstPass - int64_t(runs[r].Moves.size());
+    int64_t repetitions = 0;
+    for (size_t k = r; k-- > 0 && runs[k].LastPass >= from;) {
+      if (runs[k].FirstPass < from)
+        continue;
+      nesting[r].Depth = std::max(nesting[r].Depth, nesting[k].Depth + 1);
+      nesting[r].Varying |= repetitions != 0 && runs[k].Repetitions != repetitions;
+      repetitions = runs[k].Repetitions;
+    }
+  }
+  return nesting;
+}
+
 class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
 
 TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
@@ -162,6 +191,16 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
   EXPECT_LE(log.Runs.front().FirstPass - returned, 8);
 }
 
+// Every case, runs of runs and all, ends at the least cost that LEMON's
+// network simplex finds.
+TEST_P(RepeatedPasses, EndAtLemonsOptimum)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(GetParam().Problem));
+  OptimisePlan(model);
+  EXPECT_EQ(PlanCost(model), lemonOptimum(model));
+}
+
 // The table as a whole covers what the fast-forward must get right.
 TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
 {
@@ -200,9 +239,31 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
   EXPECT_TRUE(unbalancedRun);
 }
 
+// And it covers runs of runs: periods that hold runs all of one length, and
+// periods that hold runs of different lengths.
+TEST(RepeatedPassesCases, CoverRunsOfRunsOfOneLengthAndOfSeveral)
+{
+  bool oneLength = false;
+  bool severalLengths = false;
+  for (const RepeatedCase& c : repeatedCases) {
+    TModel model;
+    setUpProblem(model, parseProblem(c.Problem));
+    TMoveLog log;
+    OptimisePlan(model, &log);
+    for (const Nesting& nesting : nestingOf(log.Runs)) {
+      oneLength |= nesting.Depth > 1 && !nesting.Varying;
+      severalLengths |= nesting.Depth > 1 && nesting.Varying;
+    }
+  }
+  EXPECT_TRUE(oneLength);
+  EXPECT_TRUE(severalLengths);
+}
+
 // A problem whose runs of a two-pass period are each cut short by a tail of
-// four passes, 1,114 runs in all: one that transport-manypass-search found,
-// its amounts from 10,000 up divided by ten.
+// four passes, 1,114 times: one that transport-manypass-search found, its
+// amounts from 10,000 up divided by ten. The amount the tail leaves over
+// comes round every 23 rounds of run and tail, and the runs of those rounds
+// repeat their period 10, 11 or 12 times.
 constexpr const char* NestedRuns =
     "10 10 "
     "-361 292 -483 967 -832 804 -1020 162 -537 -531 "
@@ -240,20 +301,6 @@ private:
   int64_t sinceRun = 0;
 };
 
-// A try at a fast-forward that fails on the tail's repetition does not hold
-// back the try at the run's period: that period is replayed as soon as it
-// has come once more, so only the four passes of the tail and the two of
-// the period run one by one between runs.
-TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
-{
-  TModel model;
-  setUpProblem(model, parseProblem(NestedRuns));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
-  EXPECT_EQ(gaps.Runs, 1114);
-  EXPECT_EQ(gaps.Longest, 6);
-}
-
 // Asked by the solve whether to go on: records the passes it is told and says
 // no at its StopAt-th question.
 class TCountingProgress : public TSolveProgress {
@@ -269,6 +316,63 @@ public:
 private:
   size_t m_stopAt;
 };
+
+// A try at a fast-forward that fails on the tail's repetition does not hold
+// back the try at the run's period: that period is replayed as soon as it
+// has come once more, so only the four passes of the tail and the two of
+// the period run one by one between runs. And the 23 rounds, runs and tails,
+// are the period of a run of runs, so that not every round is a run of its
+// own: 34 runs in all, and fewer than 300 passes one by one.
+TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(NestedRuns));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
+  EXPECT_EQ(gaps.Runs, 34);
+  EXPECT_EQ(gaps.Longest, 6);
+  EXPECT_LT(gaps.OneByOne, 300);
+}
+
+// A problem of 35,420,127 bounded passes whose rounds of 9 to 46 passes
+// repeat exactly, each holding a short run of a two-pass period, 2 to 8
+// times: one that a search for many passes found. Unbalanced, costs of both
+// signs.
+constexpr const char* NestedDrift =
+    "10 10 "
+    "56 487 -181 80 -65 84 -101 -18 -323 898 "
+    "-167 752 -110 -12 7 767 -125 -249 120 -331 "
+    "714 72 863 -44 3 -67 -297 -12 1030 682 "
+    "466 36 213 10 227 96 28 -72 -272 -103 "
+    "12 -752 168 -12 -32 859 216 417 684 221 "
+    "441 392 37 -145 582 5 -83 12 657 -2 "
+    "861 584 195 -143 38 -40 270 899 20 43 "
+    "-196 234 -54 314 -99 -16 59 11 252 20 "
+    "-222 123 -166 871 417 44 -180 -1 940 69 "
+    "-636 19 329 235 29 23 -34 -6 -554 -3 "
+    "456175 530109731 640227 579743821 676616 215245248 998330 512004782 175424 307413293 "
+    "293217096 269210 631549 390304331 92539 514704693 640212 512305786 1005939 433061670";
+
+// The rounds are runs of runs: run after run of the short period would leave
+// every round to run its other passes one by one, a million rounds and more.
+// The solve asks its progress every 4096 passes run one by one and after
+// each run, so a few questions are all it asks; a solve that took the rounds
+// one by one would be stopped at the sixteenth.
+TEST(RepeatedPassesWork, TakeRoundsThatHoldRunsAsRunsOfTheirOwn)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(NestedDrift));
+  TModel observed = model;
+  TCountingProgress progress(16);
+  ASSERT_EQ(OptimisePlan(model, nullptr, &progress), 35420129);
+  EXPECT_EQ(PlanCost(model), -422106739899);
+  EXPECT_EQ(PlanCost(model), lemonOptimum(model));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(observed, &gaps), 35420129);
+  EXPECT_EQ(amountsOf(observed), amountsOf(model));
+  EXPECT_LT(gaps.Runs, 10);
+  EXPECT_LT(gaps.OneByOne, 200);
+}
 
 // A solve that a progress follows is asked now and then, with a count that
 // grows up to its passes, and comes to the plan and count of one that none
