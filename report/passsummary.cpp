@@ -11,8 +11,6 @@ void TPassSummary::PassScanned(const TPassScan& scan)
 {
   if (showing())
     full.PassScanned(scan);
-  else
-    lastScanned = scan.Pass;
 }
 
 void TPassSummary::MoveApplied(const TMove& move)
@@ -92,11 +90,12 @@ void TPassSummary::flush()
   open = false;
 }
 
-// The bounded passes end with a pass that finds no move: shown in full, after
-// the summary of the passes before it, where its scan was not passed on.
+// The bounded passes end with a pass that finds no move, the one after the
+// last move or run: shown in full, after the summary of the passes before it,
+// where the passes were no longer shown in full.
 void TPassSummary::endBoundedPasses()
 {
   flush();
-  if (lastScanned > lastReported)
-    writer.NoMovePass(lastScanned);
+  if (!showing())
+    writer.NoMovePass(lastReported + 1);
 }

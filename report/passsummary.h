@@ -57,6 +57,8 @@ public:
   void MoveApplied(const TMove& move) override;
   void PassScanned(const TPassScan& scan) override;
   void RepeatedRun(const TRepeatedRun& run) override;
+  // Only the scans of passes shown in full are wanted.
+  bool WantsScans() const override { return showing(); }
 
   // Writes what is still summarised, once OptimisePlan has returned.
   void finish();
@@ -72,7 +74,6 @@ private:
   int64_t cost;
   int64_t shown = 0;
   int64_t summaries = 0;
-  int64_t lastScanned = 0;   // the last pass whose scan was not passed on
   int64_t lastReported = 0;  // the last pass of a move or run
   bool exactSeen = false;
   bool open = false;

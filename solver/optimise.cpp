@@ -821,7 +821,7 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
           observer->RepeatedRun(run);
         check.ask(IterationCount);
       }
-    if (report)
+    if (report && observer->WantsScans())
       observer->PassScanned(ScanPass(model, IterationCount));
     // A move known from an earlier plan needs no scan, and so no forest: the
     // forest is built afresh once a scan needs it again.

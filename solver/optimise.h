@@ -82,6 +82,9 @@ public:
   virtual void MoveApplied(const TMove& move) = 0;
   virtual void PassScanned(const TPassScan&) {}
   virtual void RepeatedRun(const TRepeatedRun&) {}
+  // Whether the next pass's scan is wanted: a pass's scan is the costly part
+  // of following a solve, and one that is not wanted is not made.
+  virtual bool WantsScans() const { return true; }
 };
 
 // Lets a caller follow a long solve and stop it. The solver calls Continue
