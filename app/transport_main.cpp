@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window program: shows the main window and runs until it is closed.
 //
 //   transport [DATOTEKA] | --help | --version

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // transport-solve: solves problem files without the window, by the same steps
 // as the window: sizes, entries, the northwest-corner plan and its optimisation.
 //

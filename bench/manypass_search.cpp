@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hill climbing for problems whose optimisation needs many passes, or whose
 // passes the fast-forward cannot skip: the adversarial corpus of the
 // benchmark and of the exactness tests.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time per corpus of the whole solution (northwest plan and OptimisePlan)
 // against LEMON's network simplex with its graph build, corpus by corpus, the
 // two side by side in one run, and the median time per problem of each. A

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Time of the reach sets, which every bounded pass computes, by each way that
 // the processor can run, over the indexed northwest plans of 1,000 problems
 // of ten rows and ten columns. Both ways are branch-free, so the plans matter

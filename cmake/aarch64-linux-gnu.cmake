@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds for arm64 with Debian's cross compiler (g++-aarch64-linux-gnu) and
 # runs what it builds under qemu's user-mode emulation (qemu-user), with the
 # target's C and C++ libraries from the cross compiler's own folder.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Developer mode: the tests and the benchmark (GoogleTest, Google Benchmark,
 # LEMON) and the fuzzers. A user's build leaves all of them out and needs
 # only Qt.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian binary package of the two programs (scripts/package builds it):
 # its library dependencies come from dpkg-shlibdeps, its documentation from
 # packaging/, its examples from examples/.

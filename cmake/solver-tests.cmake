@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The solver's tests alone, for a build that has the solver without the rest
 # (TRANSPORT_SOLVER_ONLY), such as one for another processor whose libraries
 # this machine lacks: GoogleTest is built from Debian's sources of it, and of

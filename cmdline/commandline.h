@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The command lines of the two programs, read as GNU programs read theirs:
 // long options (--name, or any prefix that names one option alone), operands

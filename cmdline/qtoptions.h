@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The options that Qt takes from the command line of a widgets program as
 // QApplication starts (Qt 6): those of QCoreApplication, QGuiApplication and

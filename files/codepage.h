@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The Windows-1250 (Central European) code page in which problem files hold
 // their texts. Bytes 0x00-0x7F are ASCII; the five bytes the code page leaves

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The errors of file operations: the run-time library's error codes and
 // messages, and the mapping of the operating system's errors onto them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Problem files: a plain text file of 122 lines ended by CR LF, line k holding
 // the text of input field Edit<k>, in the Windows-1250 code page.

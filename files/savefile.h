@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Saving bytes over a file so that the file stays what it was, and so that a
 // save killed at any point leaves the old contents or the new ones.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the problem-file reader and every line it yields to
 // the integer conversion. Aborts when reading is not stable under writing and
 // reading again, when the conversion disagrees with a plain reference parser

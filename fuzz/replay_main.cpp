@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs a fuzz target once on each file named on the command line, as libFuzzer
 // does when given files, for compilers without libFuzzer. A failed check of
 // the target aborts; exit code 2 means a file could not be read.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds a problem from arbitrary bytes and solves it. Aborts unless the plan
 // keeps every row and column within its capacity and demand and ships what a
 // plan can ship, costs LEMON's optimum, and, on small amounts, its bounded

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A worked solution of a transportation problem as one self-contained HTML5
 // document, inline CSS and SVG and no script, in Serbo-Croatian (Latin

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The solution of a problem as one JSON object on one line, as
 // transport-solve --json prints it (docs/json.md describes every field): the

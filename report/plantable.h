@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One table of a report: the cost table of the problem, or a plan with the
 // costs in the corners of its cells, the values a pass computed for its empty

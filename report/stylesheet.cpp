@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "report/stylesheet.h"
 
 // Every row of a plan table is 3em high and every column as wide as its <col>

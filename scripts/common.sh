@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by scripts/run, scripts/test and scripts/screenshot: installs missing
 # Debian packages and builds a preset. Source it; do not run it.
 set -euo pipefail
@@ -32,11 +36,11 @@ PACKAGE_PACKAGES=(dpkg-dev file scdoc lintian appstream desktop-file-utils share
 # xprop (x11-utils) to measure it, Tesseract to read its fields back, and a
 # D-Bus session with the AT-SPI bus and pyatspi to hear it as a screen reader
 # does; ImageMagick photographs for both; the checkers of the manual pages
-# and the desktop files.
+# and the desktop files; reuse, which checks every file's licence.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev liblemon-dev clang clang-format libclang-rt-14-dev
                tidy python3-html5lib chromium poppler-utils imagemagick
                xvfb openbox x11-utils xdotool tesseract-ocr dbus-daemon dbus-bin at-spi2-core python3-pyatspi
-               scdoc man-db appstream desktop-file-utils shared-mime-info)
+               scdoc man-db appstream desktop-file-utils shared-mime-info reuse)
 
 # The cross compiler for arm64 and qemu's user-mode emulation that runs what
 # it builds, for the solver's tests on arm64 from an amd64 machine.

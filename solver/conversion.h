@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The run-time conversions that every step shares: text to a signed 32-bit
 // integer, number to text, and the text of the standard error box. Texts are

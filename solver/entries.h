@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The input fields of the window and of problem files, and the one conversion
 // of their texts into the problem model that the window and the command-line

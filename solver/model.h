@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The problem model: one transportation problem of at most MaxSize sources
 // (rows) and MaxSize destinations (columns) with its current transport plan.

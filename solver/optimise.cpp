@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How a bounded pass finds its move quickly without changing which move it
 // finds. The plan's occupied cells are indexed as bit sets of rows and columns,
 // kept up to date move by move, and so are the spanning trees with their

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The values of the empty cells of one bounded pass, evaluated literally: each
 // empty cell searched on its own, its loops of 4, 6 or 8 corners found depth

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The occupied cells of a plan seen as a graph whose nodes are the rows and the
 // columns and whose edges are the occupied cells. A breadth-first walk spans

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Bit sets of the occupied and empty cells of a plan, kept up to date from
 // pass to pass so that the scans visit only the cells they can use, still in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How far each row reaches in the graph of a plan whose nodes are the rows and
 // the columns and whose edges are the occupied cells: the columns within 7

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The loops of a plan whose occupied cells hold a single cycle, that is a
 // single occupied cell e = (R, C) outside the spanning trees, as a rectangle

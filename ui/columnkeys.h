@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Up and Down in a grid of edit fields: the focus moves to the nearest field
 // above or below in the same column that is shown and enabled, skipping the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The client area of the window: a widget whose children stand at absolute
 // positions. Its minimum size follows the bounding box of its visible

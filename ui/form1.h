@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's one window. It leads the user through three steps: the sizes
 // of the problem (Button1), the costs, capacities and demands with the initial

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The colours of the window's texts, chosen so that every text keeps a
 // contrast of at least 4.5 : 1 to its background (WCAG 2.1, level AA), the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/solverun.h"
 
 TSolveRun::TSolveRun(const TSolver& solver, const TModel& model) : m_model(model)

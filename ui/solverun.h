@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A solve run on a thread of its own, so that the window stays responsive
 // while a long one runs and the user can stop it.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The frame that a window manager draws around a top-level window (its border
 // and caption bar) becomes known only some time after the window is shown,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Qt generic plugin that reports the window of the program that loads it.
 // Each time the program has nothing left to do and waits for input, the probe
 // looks: an open message box is printed ("box: TEXT") and closed; otherwise the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts the real window program under the offscreen platform. Its probe plugin
 // (probe.cpp) reports any message box and the texts of Edit1 ... Edit122 once
 // the window waits for the user.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the real transport-solve binary on problem files and standard input.
 
 #include <gtest/gtest.h>

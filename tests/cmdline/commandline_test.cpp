@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reading of command lines: GNU long options and their abbreviations,
 // operands anywhere, "--", the messages of getopt_long, and Qt's options.
 

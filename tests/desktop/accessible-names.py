@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the running window's accessibility tree over the AT-SPI bus, as a
 screen reader does, and checks what it would announce.
 

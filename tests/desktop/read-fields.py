@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the edit fields back from a screenshot of the window and checks that
 each one shows its whole text.
 

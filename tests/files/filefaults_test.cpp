@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Failed file operations on real files, each with the error code and message
 // the user gets, and the old file left as it was.
 

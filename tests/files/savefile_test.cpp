@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Save keeps what the replaced file is: its kind, owner, group, permission
 // bits, extended attributes and hard links, on real files.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Save stopped before each of its system calls, in a child on real files:
 // killed there, it leaves the file either as it was or as saved; a link
 // swapped in there for the file leads it nowhere; the copies that killed

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An operation run in a child process that stops before each of its system
 // calls, so that the test can kill it there, as a crash or a kill by the user

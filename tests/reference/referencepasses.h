@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A literal, unoptimised rendering of the bounded stepping-stone passes: every
 // empty cell searched on its own with plain nested scans. The property test

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The report document built from hand-made pass events and from small
 // unbalanced problems, read as text; the worked examples are read as HTML by
 // report_html_test.py.

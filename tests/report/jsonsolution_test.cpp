@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The JSON object of a solution, read as text: the fields and their order,
 // the digits of numbers beyond 2^53, and the strings of file names in any
 // encoding. transport-solve's tests read the objects with a JSON parser.

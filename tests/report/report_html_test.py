@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Transportni problem developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The reports of the worked examples read as HTML: parsed by html5lib in
 strict mode, checked by tidy, and their cells, moves and results compared with
 the walkthroughs of the examples.

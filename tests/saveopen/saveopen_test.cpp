@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Save and Open through the window's real menu commands and file dialogs:
 // what reaches the file, what comes back into the fields, and what a failed
 // file operation leaves behind.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plan forest kept up to date when cells become occupied or empty, on
 // random plans: the result must be a spanning forest of the new plan with its
 // potentials and its cells outside the trees, as analysePlan would give one.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random problems against LEMON's network simplex and against the literal
 // bounded passes.
 #include <gtest/gtest.h>

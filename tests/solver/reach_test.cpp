@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reach sets of a plan: both ways of computing them against
 // walks counted edge by edge, on random plans.
 #include <gtest/gtest.h>

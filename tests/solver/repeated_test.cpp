@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fast-forwarded runs of repeated passes against the literal passes one by
 // one: the same moves, pass by pass, on problems whose runs have periods of 2
 // and longer, periods of several rounds of the occupied cells, even or

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The record of repeated passes driven by a made-up rule of moves instead of
 // the scans: the fast-forward relies only on a pass's move following from the
 // occupied cells before it, so any rule that gives each set of occupied cells

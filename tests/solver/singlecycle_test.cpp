@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loops around a single cycle of occupied cells, valued by tree paths, against
 // the literal loop search of every empty cell.
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Drives the real window as a user would: types into edits, clicks buttons,
 // triggers menu items, answers the modal message boxes and file dialogs, and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The worked examples that the suites share, each with what the solver makes
 // of it: the northwest-corner plan, the final plan, the number of passes, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window for every user: numbers shown whole, fields above labels, the
 // keyboard, what a screen reader gets, the contrast of the texts, the menu
 // and the file dialogs.

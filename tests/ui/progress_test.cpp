@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The optimal-plan step while a solve runs: a quick one shows no box, a long
 // one a progress box with the passes so far, and "Odustani" stops it and
 // leaves the window as it was.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's place on the screen it opens on. The suite runs once per
 // screen (see CMakeLists.txt): where the opening rectangle fits, the window
 // takes it exactly; elsewhere it lies wholly inside the available area.

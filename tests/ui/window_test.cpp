@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window driven through its steps with real clicks, key presses and
 // answered message boxes.
 
