@@ -207,11 +207,16 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
       const bool wanted = far ? tryFar && tried < MostFarRounds : tryNear && tried < MostRounds;
       if (!wanted && (far || !tryFar))
         break;
-      addDrift(seen, drifted, drift);
-      drifted = seen;
       if (!wanted)
         continue;
       ++tried;
+      // The passes from now on begin the next period: where the first of
+      // them would shift other amounts than the period's did, nothing
+      // repeats, and the drift is not even needed.
+      if (!startsAlike(model, seen, entry))
+        continue;
+      addDrift(seen, drifted, drift);
+      drifted = seen;
       const int period = static_cast<int>(entry - seen);
       if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
         return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
@@ -322,6 +327,50 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
       for (int t = 0; t < step.CornerCount; ++t)
         cell(step.Corners[t].Row, step.Corners[t].Col) += t % 2 == 0 ? step.Theta : -step.Theta;
   }
+}
+
+// Whether the first steps of the period from entry from to entry to, taken
+// now on the plan as it is, would shift the amounts they shifted then: each
+// pass the same amount, and a run its first pass's amount and then its drift
+// (where it does not repeat, nothing does). A false answer means that the
+// period does not repeat; a true one tells nothing.
+bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to) const
+{
+  TIndexSet read[MaxSize + 1]{};
+  int64_t amounts[MaxSize + 1][MaxSize + 1];
+  const auto amount = [&](TCorner cell) -> int64_t& {
+    if ((read[cell.Row] & indexBit(cell.Col)) == 0) {
+      read[cell.Row] |= indexBit(cell.Col);
+      amounts[cell.Row][cell.Col] = model.Cells[cell.Row][cell.Col].Amount;
+    }
+    return amounts[cell.Row][cell.Col];
+  };
+  const auto shifts = [&](const TStep& move) {
+    int64_t theta = Most;
+    for (int t = 1; t < move.CornerCount; ++t) {
+      const int64_t a = amount(move.Corners[t]);
+      theta = std::min(theta, t % 2 == 1 ? a : Most - a);
+    }
+    return theta == move.Theta;
+  };
+  for (int64_t k = from; k < std::min(to, from + AlikeSteps); ++k) {
+    const TStep& step = at(k).Step;
+    if (!step.Block) {
+      if (!shifts(step))
+        return false;
+      for (int t = 0; t < step.CornerCount; ++t)
+        amount(step.Corners[t]) += t % 2 == 0 ? step.Theta : -step.Theta;
+      continue;
+    }
+    const TStep* first = &step.Block->Steps.front();
+    while (first->Block)
+      first = &first->Block->Steps.front();
+    if (!shifts(*first))
+      return false;
+    for (const TBlock::TCellDrift& d : step.Block->Drift)
+      amount({d.Row, d.Col}) += step.Repetitions * d.By;
+  }
+  return true;
 }
 
 // A walk through the steps of a period, from the amounts before it to those

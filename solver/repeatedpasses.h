@@ -86,6 +86,9 @@ public:
   static constexpr int MostFarRounds = 128;
   // The most rounds between two tries at a fast-forward that failed.
   static constexpr int MostTryGap = 1024;
+  // A period is tried only where its first this many steps, taken now,
+  // would shift what they shifted.
+  static constexpr int AlikeSteps = 16;
 
   explicit TRepeatedPasses(const TModel& model);
   ~TRepeatedPasses();
@@ -145,6 +148,7 @@ private:
   bool sameOccupied(const TPlanIndex& plan, int64_t entry) const;
   const TEntry& at(int64_t entry) const;
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
+  bool startsAlike(const TModel& model, int64_t from, int64_t to) const;
   int64_t exactPeriods(const TModel& model, int64_t entry, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int shortest,
                            int64_t periods, const TDrift& drift, bool wantMoves);
