@@ -84,8 +84,12 @@ public:
   // occupied cells after the last run, and among this many more before it.
   static constexpr int MostRounds = 32;
   static constexpr int MostFarRounds = 128;
-  // The most rounds between two tries at a fast-forward that failed.
+  // The most rounds between two tries at a fast-forward that failed. A
+  // period that holds runs is tried more often: a round of it holds many
+  // passes, and where the rounds that end a run of runs lead to the next
+  // one, its runs keep the tries at shorter periods from waiting long.
   static constexpr int MostTryGap = 1024;
+  static constexpr int MostFarTryGap = 32;
   // A period is tried only where its first this many steps, taken now,
   // would shift what they shifted.
   static constexpr int AlikeSteps = 16;
@@ -110,8 +114,10 @@ private:
   // When the next try at a fast-forward is due. After a try that failed,
   // the next waits Rounds rounds of the shortest period it meets, counted
   // from the failed one, and each further failure doubles the wait up to
-  // MostTryGap rounds.
+  // MostGap rounds.
   struct TTryPace {
+    explicit TTryPace(int mostGap) : MostGap(mostGap) {}
+    int MostGap;
     int64_t LastTry = 0;  // the entry of the last try that failed
     int Rounds = 0;       // the rounds of the shortest period from it to the next try
     int Gap = 1;          // the rounds to wait after the next try that fails
@@ -125,7 +131,7 @@ private:
     {
       LastTry = entry;
       Rounds = Gap;
-      Gap = std::min(2 * Gap, MostTryGap);
+      Gap = std::min(2 * Gap, MostGap);
     }
   };
   struct TStep;
@@ -169,8 +175,8 @@ private:
   int64_t LastRun = 0;     // the entry of the last run applied; 0 before the first
   // The pace of the tries at periods after the last run, and of those at
   // periods that hold a run.
-  TTryPace NearTries;
-  TTryPace FarTries;
+  TTryPace NearTries{MostTryGap};
+  TTryPace FarTries{MostFarTryGap};
   int FarRound = 0;  // the shortest period that held a run at the last try at one
   std::unique_ptr<TEntry[]> History;
   // The runs of the entries that are runs, by the same index as History;

@@ -378,6 +378,38 @@ TEST(RepeatedPassesWork, TakeRoundsThatHoldRunsAsRunsOfTheirOwn)
   EXPECT_LT(gaps.OneByOne, 200);
 }
 
+// The problem above a little changed, by a search for the slowest problems
+// with runs of runs: a run of 79,866 periods of three passes comes first, and
+// the rounds that hold runs begin only after it, at pass 239,628, each with
+// a run of two periods of a two-pass period.
+constexpr const char* NestedDriftLate =
+    "10 10 "
+    "56 487 -181 80 -65 84 -101 -22 -323 898 "
+    "-167 752 -110 -12 7 767 -125 -249 -134 -331 "
+    "714 72 863 -44 3 -67 -297 -12 1030 682 "
+    "466 36 213 10 227 96 28 -72 -272 -103 "
+    "12 -752 168 -12 -32 859 202 417 689 221 "
+    "441 392 37 -145 582 5 -83 12 657 -2 "
+    "861 584 195 -143 38 -40 270 899 20 43 "
+    "-196 234 -54 314 -99 -16 66 11 252 20 "
+    "-222 123 -166 871 417 44 -180 -1 940 69 "
+    "-636 19 329 235 29 23 -34 -6 -554 -3 "
+    "456175 530109731 640227 579743821 676616 215245248 998330 512004782 175424 307413293 "
+    "293217096 269210 631549 390304331 80533 514704693 640212 512305786 1017945 433061670";
+
+// Tries at periods that hold runs fail before the rounds begin, and they
+// back off; they back off less far than tries at plain periods, so that the
+// rounds are found a few rounds after they begin, not some 200 rounds later.
+TEST(RepeatedPassesWork, FindRoundsThatHoldRunsSoonAfterFailedTries)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(NestedDriftLate));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), 35420487);
+  EXPECT_LT(gaps.Runs, 20);
+  EXPECT_LT(gaps.OneByOne, 500);
+}
+
 // A solve that a progress follows is asked now and then, with a count that
 // grows up to its passes, and comes to the plan and count of one that none
 // follows; told to stop, it stops at once.
