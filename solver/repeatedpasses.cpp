@@ -209,12 +209,17 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
         break;
       if (!wanted)
         continue;
-      ++tried;
       // The passes from now on begin the next period: where the first of
       // them would shift other amounts than the period's did, nothing
-      // repeats, and the drift is not even needed.
+      // repeats, and the drift is not even needed. A period that holds runs
+      // and fails so soon is not counted among those tried: its occupied
+      // cells may come round several times a round, and the round is long.
+      if (!far)
+        ++tried;
       if (!startsAlike(model, seen, entry))
         continue;
+      if (far)
+        ++tried;
       addDrift(seen, drifted, drift);
       drifted = seen;
       const int period = static_cast<int>(entry - seen);

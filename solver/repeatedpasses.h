@@ -177,7 +177,7 @@ private:
   // periods that hold a run.
   TTryPace NearTries{MostTryGap};
   TTryPace FarTries{MostFarTryGap};
-  int FarRound = 0;  // the shortest period that held a run at the last try at one
+  int FarRound = 0;  // the shortest period that held a run, as the last walk back met it
   std::unique_ptr<TEntry[]> History;
   // The runs of the entries that are runs, by the same index as History;
   // made with the first run.

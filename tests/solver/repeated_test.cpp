@@ -410,6 +410,43 @@ TEST(RepeatedPassesWork, FindRoundsThatHoldRunsSoonAfterFailedTries)
   EXPECT_LT(gaps.OneByOne, 500);
 }
 
+// A problem of the search for the slowest problems: rounds of 11 passes,
+// each with a run of two periods of a two-pass period, whose occupied cells
+// come round three times a round and whose amounts repeat only after 51
+// rounds, 563 passes.
+constexpr const char* OftenRoundRuns =
+    "10 10 "
+    "-392 -823 909 -285 -583 298 404 258 -452 -953 "
+    "-578 418 812 -724 697 499 740 151 -47 -419 "
+    "295 732 -254 841 810 -878 350 149 -45 591 "
+    "612 894 128 172 -252 -755 -93 -392 6 -56 "
+    "-190 777 -658 611 227 -704 -366 -258 152 -238 "
+    "-476 980 846 -519 -202 -746 -340 -233 -208 581 "
+    "-866 558 -524 331 -24 504 270 -987 -756 -47 "
+    "-721 -525 -400 668 -793 -402 -759 -796 -152 -363 "
+    "-118 -447 746 -951 -228 -922 -284 716 -326 -614 "
+    "44 959 151 -549 990 -523 21 859 -180 723 "
+    "2153945 797132527 124153793 270738228 165843920 816 295440320 241991955 199731110 50297033 "
+    "503589092 209714523 53161952 50300313 21672487 65970816 440465214 310553858 1266824 490788568";
+
+// Periods that hold runs and fail at their first steps do not count against
+// the most that a try walks, so that the period of 51 rounds is reached
+// although its occupied cells have come round some 150 times since: fewer
+// than a thousand passes one by one, not over 200,000.
+TEST(RepeatedPassesWork, ReachRoundsOfRunsPastOftenReturningOccupiedCells)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(OftenRoundRuns));
+  TCountingProgress progress(200);  // asked after each run, 78 of them
+  ASSERT_EQ(OptimisePlan(model, nullptr, &progress), 600382);
+  EXPECT_EQ(PlanCost(model), lemonOptimum(model));
+  TModel observed;
+  setUpProblem(observed, parseProblem(OftenRoundRuns));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(observed, &gaps), 600382);
+  EXPECT_LT(gaps.OneByOne, 1000);
+}
+
 // A solve that a progress follows is asked now and then, with a count that
 // grows up to its passes, and comes to the plan and count of one that none
 // follows; told to stop, it stops at once.
