@@ -157,9 +157,15 @@ TRepeatedPasses::~TRepeatedPasses()
   TKeptTable<TBucket, BucketCount>::keep(LastSeen);
 }
 
+size_t TRepeatedPasses::slot(int64_t entry)
+{
+  static_assert((HistorySize & (HistorySize - 1)) == 0);
+  return static_cast<size_t>(entry) & (HistorySize - 1);
+}
+
 const TRepeatedPasses::TEntry& TRepeatedPasses::at(int64_t entry) const
 {
-  return History[entry % HistorySize];
+  return History[slot(entry)];
 }
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
@@ -183,7 +189,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     NearTries.restart();
   bool tryFar = false;
   if (nearest != 0)
-    tryFar = LastRun != 0 && FarTries.due(entry, FarRound);
+    tryFar = LastRun >= FirstEntry && FarCredit > 0 && FarTries.due(entry, FarRound > 0 ? FarRound : shortest);
   else
     FarTries.restart();
   if (tryNear || tryFar) {
@@ -196,6 +202,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     int64_t drifted = entry;  // the drift holds the steps of the entries from here on
     int nearTried = 0;
     int farTried = 0;
+    int64_t farCost = 0;  // the entries that the try at periods holding runs walked, and their tries
     for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).Pass <= MaxPeriodPasses;
          seen = at(seen).SameBefore) {
       // The periods after the last run come first, those that hold a run
@@ -207,6 +214,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
       const bool wanted = far ? tryFar && tried < MostFarRounds : tryNear && tried < MostRounds;
       if (!wanted && (far || !tryFar))
         break;
+      farCost += tryFar;
       if (!wanted)
         continue;
       // The passes from now on begin the next period: where the first of
@@ -216,16 +224,23 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
       // cells may come round several times a round, and the round is long.
       if (!far)
         ++tried;
-      if (!startsAlike(model, seen, entry))
+      int64_t walked = 0;
+      const bool alike = startsAlike(model, seen, entry, walked);
+      if (far)
+        farCost += walked;
+      if (!alike)
         continue;
       if (far)
         ++tried;
+      const int period = static_cast<int>(entry - seen);
+      if (far)
+        farCost += drifted - seen + period;
       addDrift(seen, drifted, drift);
       drifted = seen;
-      const int period = static_cast<int>(entry - seen);
       if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
         return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
     }
+    FarCredit -= FarCostPerStep * farCost;
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
     if (tryNear)
@@ -254,13 +269,22 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     run.CostAfter = PlanCost(model);
   // The run becomes a step of the record, its period a block of the steps
   // it repeated, so that a longer period that holds it can still be found.
-  auto block = std::make_shared<TBlock>();
+  std::shared_ptr<TBlock> block;
+  if (Spare.empty()) {
+    block = std::make_shared<TBlock>();
+  } else {
+    block = std::move(Spare.back());
+    Spare.pop_back();
+    block->Steps.clear();
+    block->Inner.clear();
+    block->Drift.clear();
+  }
   block->Passes = periodPasses;
   block->Steps.reserve(period);
   for (int64_t k = first; k < entry; ++k) {
     block->Steps.push_back(at(k).Step);
     if (at(k).Step.Block)
-      block->Inner.push_back(Runs[k % HistorySize]);
+      block->Inner.push_back(Runs[slot(k)]);
   }
   for (int i = 1; i <= RowCount; ++i)
     forEachIndex(drift.Touched[i], [&](int j) { block->Drift.push_back({i, j, drift.At[i][j]}); });
@@ -268,9 +292,9 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   step.Step.Block = block.get();
   step.Step.Repetitions = periods;
   if (!Runs)
-    Runs = std::make_unique<std::shared_ptr<const TBlock>[]>(HistorySize);
+    Runs = std::make_unique<std::shared_ptr<TBlock>[]>(HistorySize);
   const bool holdsRuns = !block->Inner.empty();
-  Runs[entry % HistorySize] = std::move(block);
+  Runs[slot(entry)] = std::move(block);
   NextPass = run.LastPass + 1;
   // The plan after the run has the occupied cells it had before it.
   record(plan, bucket, run.LastPass + 1, entry);
@@ -288,7 +312,7 @@ void TRepeatedPasses::afterMove(const TPassMove& move, int32_t theta)
 {
   if (FirstEntry == 0)
     return;
-  TStep& step = History[LastEntry % HistorySize].Step;
+  TStep& step = History[slot(LastEntry)].Step;
   step.Kind = move.Kind;
   std::copy(move.Corners, move.Corners + move.CornerCount, step.Corners);
   step.CornerCount = move.CornerCount;
@@ -339,8 +363,20 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 // pass the same amount, and a run its first pass's amount and then its drift
 // (where it does not repeat, nothing does). A false answer means that the
 // period does not repeat; a true one tells nothing.
-bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to) const
+bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to, int64_t& walked) const
 {
+  // The first step, the most that fail, on the plan as it is.
+  const TStep* first = &at(from).Step;
+  while (first->Block)
+    first = &first->Block->Steps.front();
+  int64_t theta = Most;
+  for (int t = 1; t < first->CornerCount; ++t) {
+    const int64_t a = model.Cells[first->Corners[t].Row][first->Corners[t].Col].Amount;
+    theta = std::min(theta, t % 2 == 1 ? a : Most - a);
+  }
+  ++walked;
+  if (theta != first->Theta)
+    return false;
   TIndexSet read[MaxSize + 1]{};
   int64_t amounts[MaxSize + 1][MaxSize + 1];
   const auto amount = [&](TCorner cell) -> int64_t& {
@@ -360,6 +396,7 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to)
   };
   for (int64_t k = from; k < std::min(to, from + AlikeSteps); ++k) {
     const TStep& step = at(k).Step;
+    ++walked;
     if (!step.Block) {
       if (!shifts(step))
         return false;
@@ -572,9 +609,16 @@ TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int buc
   FirstEntry = std::max(FirstEntry, entry - HistorySize + 1);
   LastEntry = entry;
   NextPass = pass + 1;
-  TEntry& recorded = History[entry % HistorySize];
-  if (Runs)
-    Runs[entry % HistorySize].reset();
+  FarCredit = std::min(FarCredit + 1, MostFarCredit);
+  TEntry& recorded = History[slot(entry)];
+  // A block that no other block holds is kept for the next run, so that
+  // runs one after another need no allocations of their own.
+  if (Runs && Runs[slot(entry)]) {
+    std::shared_ptr<TBlock>& run = Runs[slot(entry)];
+    if (run.use_count() == 1 && Spare.size() < MostSpare)
+      Spare.push_back(std::move(run));
+    run.reset();
+  }
   std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, recorded.Occupied);
   recorded.Step.CornerCount = 0;
   recorded.Step.Block = nullptr;

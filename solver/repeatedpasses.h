@@ -81,15 +81,18 @@ public:
   // a run reports its period move by move.
   static constexpr int64_t MaxPeriodPasses = 1 << 14;
   // A period is looked for among the last this many entries with the same
-  // occupied cells after the last run, and among this many more before it.
+  // occupied cells after the last run, and among this many more before it
+  // whose first steps would repeat (startsAlike).
   static constexpr int MostRounds = 32;
   static constexpr int MostFarRounds = 128;
   // The most rounds between two tries at a fast-forward that failed. A
-  // period that holds runs is tried more often: a round of it holds many
-  // passes, and where the rounds that end a run of runs lead to the next
-  // one, its runs keep the tries at shorter periods from waiting long.
+  // period that holds runs waits at most 32 of its rounds: its rounds are
+  // long, and a run of runs that ends is often followed by another a few
+  // rounds later.
   static constexpr int MostTryGap = 1024;
   static constexpr int MostFarTryGap = 32;
+  static constexpr int64_t MostFarCredit = 4 * HistorySize;
+  static constexpr int64_t FarCostPerStep = 2;
   // A period is tried only where its first this many steps, taken now,
   // would shift what they shifted.
   static constexpr int AlikeSteps = 16;
@@ -152,9 +155,11 @@ private:
   // bucket: that of the plan's occupied cells in LastSeen.
   int64_t sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t entry) const;
+  static size_t slot(int64_t entry);  // of entry in History and Runs
   const TEntry& at(int64_t entry) const;
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
-  bool startsAlike(const TModel& model, int64_t from, int64_t to) const;
+  // walked: counts the steps it took.
+  bool startsAlike(const TModel& model, int64_t from, int64_t to, int64_t& walked) const;
   int64_t exactPeriods(const TModel& model, int64_t entry, int period, const TDrift& drift) const;
   TRepeatedRun skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period, int shortest,
                            int64_t periods, const TDrift& drift, bool wantMoves);
@@ -178,10 +183,18 @@ private:
   TTryPace NearTries{MostTryGap};
   TTryPace FarTries{MostFarTryGap};
   int FarRound = 0;  // the shortest period that held a run, as the last walk back met it
+  // What tries at periods holding runs may still walk: each entry recorded
+  // adds one, up to MostFarCredit, and each step such a try walks takes
+  // FarCostPerStep, so that these tries, which walk long periods, cost at
+  // most about half a step of theirs a pass.
+  int64_t FarCredit = MostFarCredit;
   std::unique_ptr<TEntry[]> History;
   // The runs of the entries that are runs, by the same index as History;
   // made with the first run.
-  std::unique_ptr<std::shared_ptr<const TBlock>[]> Runs;
+  std::unique_ptr<std::shared_ptr<TBlock>[]> Runs;
+  // Blocks of runs that have left the record, for the next runs to reuse.
+  static constexpr size_t MostSpare = 8;
+  std::vector<std::shared_ptr<TBlock>> Spare;
   std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last entries with them
 };
 
