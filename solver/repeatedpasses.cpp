@@ -219,19 +219,16 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
         continue;
       // The passes from now on begin the next period: where the first of
       // them would shift other amounts than the period's did, nothing
-      // repeats, and the drift is not even needed. A period that holds runs
-      // and fails so soon is not counted among those tried: its occupied
-      // cells may come round several times a round, and the round is long.
-      if (!far)
-        ++tried;
+      // repeats, and the drift is not even needed. A period that fails so
+      // soon is not counted among those tried: occupied cells may come round
+      // several times a round, and the amounts repeat only after many rounds.
       int64_t walked = 0;
       const bool alike = startsAlike(model, seen, entry, walked);
       if (far)
         farCost += walked;
       if (!alike)
         continue;
-      if (far)
-        ++tried;
+      ++tried;
       const int period = static_cast<int>(entry - seen);
       if (far)
         farCost += drifted - seen + period;

@@ -81,8 +81,8 @@ public:
   // a run reports its period move by move.
   static constexpr int64_t MaxPeriodPasses = 1 << 14;
   // A period is looked for among the last this many entries with the same
-  // occupied cells after the last run, and among this many more before it
-  // whose first steps would repeat (startsAlike).
+  // occupied cells after the last run, and among this many more before it,
+  // of those whose first steps would repeat (startsAlike).
   static constexpr int MostRounds = 32;
   static constexpr int MostFarRounds = 128;
   // The most rounds between two tries at a fast-forward that failed. A

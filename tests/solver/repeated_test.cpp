@@ -447,6 +447,39 @@ TEST(RepeatedPassesWork, ReachRoundsOfRunsPastOftenReturningOccupiedCells)
   EXPECT_LT(gaps.OneByOne, 1000);
 }
 
+// Another problem of the search for the slowest problems: a two-pass period
+// shifting 282 that ends after five or six repetitions, and a tail whose
+// leftover grows by 36 a round modulo 282, so that the rounds repeat only
+// after 47 of them, 388 passes; no run is in the record then.
+constexpr const char* LongPlainRounds =
+    "10 10 "
+    "-361 281 -483 979 -832 821 -1020 162 40 -531 "
+    "519 161 -493 -535 -316 809 -601 -540 -924 -5 "
+    "-471 668 -285 -782 872 655 263 -179 736 370 "
+    "931 1013 -474 726 625 -971 -846 -460 -773 823 "
+    "38 -96 676 -305 -329 -928 -490 -88 -192 -120 "
+    "751 -7 -729 382 -489 -491 -119 -180 124 664 "
+    "-328 811 115 -413 -83 -277 840 -152 -532 632 "
+    "-863 -683 -619 -93 -701 519 696 456 -43 891 "
+    "187 115 37 211 -837 -731 -458 -597 -513 -601 "
+    "391 619 790 378 438 153 -24 510 680 412 "
+    "882 344310859 442562024 142182213 126959697 306182022 215273419 183322814 31167610 355522107 "
+    "167557560 301754981 360261478 297313358 292884733 184132729 126422749 282 89014109 328141668";
+
+// Periods that fail at their first steps do not count against the most that
+// a try walks after the last run either: the 47 rounds are found as soon as
+// they have come once, so that fewer than a thousand of the 331,286 passes
+// run one by one, not some 47,000.
+TEST(RepeatedPassesWork, ReachRoundsPastOftenReturningOccupiedCells)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(LongPlainRounds));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), 331286);
+  EXPECT_EQ(PlanCost(model), lemonOptimum(model));
+  EXPECT_LT(gaps.OneByOne, 1000);
+}
+
 // A solve that a progress follows is asked now and then, with a count that
 // grows up to its passes, and comes to the plan and count of one that none
 // follows; told to stop, it stops at once.
