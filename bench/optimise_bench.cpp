@@ -6,7 +6,7 @@
 // against LEMON's network simplex with its graph build, corpus by corpus, the
 // two side by side in one run, and the median time per problem of each. A
 // corpus is one row of the table corpora(): a name and the function that
-// makes its problems.
+// makes its problems; each problem of bench/manypasses is a corpus too.
 #include <benchmark/benchmark.h>
 
 #include <lemon/network_simplex.h>
@@ -151,38 +151,55 @@ TCorpus mixed()
   return corpus;
 }
 
-// The worst problems that transport-manypass-search found, from the problem
-// files in bench/manypasses: up to hundreds of millions of passes, most of
-// them in fast-forwarded runs, and the problems with the most passes left to
-// run one by one.
+// The problem files in bench/manypasses, by name: the worst problems that
+// transport-manypass-search found, up to hundreds of millions of passes, most
+// of them in fast-forwarded runs, and the problems with the most passes left
+// to run one by one.
+QStringList manyPassesFiles()
+{
+  return QDir(QStringLiteral(MANYPASSES_DIR)).entryList({QStringLiteral("*.zd")}, QDir::Files, QDir::Name);
+}
+
+TModel manyPassesProblem(const QString& name)
+{
+  const TProblemTexts texts = ReadProblemFile(QDir(QStringLiteral(MANYPASSES_DIR)).filePath(name));
+  const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
+  const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
+  TModel model;
+  model.ColCount = sizes.ColCount;
+  model.RowCount = sizes.RowCount;
+  EnterProblem(model, ReadEntries(sizes, textOf));
+  return model;
+}
+
 TCorpus manyPasses()
 {
   TCorpus corpus;
-  const QDir folder(QStringLiteral(MANYPASSES_DIR));
-  for (const QString& name : folder.entryList({QStringLiteral("*.zd")}, QDir::Files, QDir::Name)) {
-    const TProblemTexts texts = ReadProblemFile(folder.filePath(name));
-    const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
-    const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
-    TModel model;
-    model.ColCount = sizes.ColCount;
-    model.RowCount = sizes.RowCount;
-    EnterProblem(model, ReadEntries(sizes, textOf));
-    corpus.push_back(model);
-  }
+  for (const QString& name : manyPassesFiles())
+    corpus.push_back(manyPassesProblem(name));
   return corpus;
 }
 
 struct TCorpusKind {
-  const char* Name;
-  TCorpus (*Make)();
+  std::string Name;
+  std::function<TCorpus()> Make;
 };
 
+// The drawn corpora, all of bench/manypasses as one, and then each of its
+// problems as a corpus of its own ("ManyPasses:" and the file's name less
+// ".zd"), so that each gets its own ratio.
 const std::vector<TCorpusKind>& corpora()
 {
-  static const std::vector<TCorpusKind> kinds{
-      {"Present", present},       {"Ties", ties},   {"Wide", wide},
-      {"Unbalanced", unbalanced}, {"Mixed", mixed}, {"ManyPasses", manyPasses},
-  };
+  static const std::vector<TCorpusKind> kinds = [] {
+    std::vector<TCorpusKind> kinds{
+        {"Present", present},       {"Ties", ties},   {"Wide", wide},
+        {"Unbalanced", unbalanced}, {"Mixed", mixed}, {"ManyPasses", manyPasses},
+    };
+    for (const QString& name : manyPassesFiles())
+      kinds.push_back(
+          {"ManyPasses:" + name.chopped(3).toStdString(), [name] { return TCorpus{manyPassesProblem(name)}; }});
+    return kinds;
+  }();
   return kinds;
 }
 
@@ -312,8 +329,7 @@ const bool registered = [] {
   for (const TCorpusKind& kind : corpora()) {
     const TCorpus corpus = kind.Make();
     if (&kind == &corpora().front())
-      benchmark::RegisterBenchmark((std::string("BM_OptimisePlanObserved/") + kind.Name).c_str(),
-                                   BM_OptimisePlanObserved, corpus)
+      benchmark::RegisterBenchmark(("BM_OptimisePlanObserved/" + kind.Name).c_str(), BM_OptimisePlanObserved, corpus)
           ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("BM_OptimisePlan/") + kind.Name).c_str(), BM_OptimisePlan, corpus)
         ->Unit(benchmark::kMillisecond);
