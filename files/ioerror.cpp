@@ -5,56 +5,55 @@
 #include "files/ioerror.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
 
-static_assert(MaxInputSize == qsizetype(1) << 20, "the message of FileTooLargeCode names the limit");
+static_assert(MaxInputSize == qsizetype(1) << 20, "the message of TInOutCode::FileTooLarge names the limit");
 
-// The run-time library's code of an operating-system error, by its kind.
-int codeOfErrno(int err)
+// The code of an operating-system error by its kind, if a code names the kind.
+std::optional<TInOutCode> codeOfErrno(int err)
 {
   switch (err) {
-  case ENOENT: return 2;
+  case ENOENT: return TInOutCode::FileNotFound;
   case ENOTDIR:
-  case ENAMETOOLONG: return 3;
+  case ENAMETOOLONG: return TInOutCode::InvalidFilename;
   case EMFILE:
-  case ENFILE: return 4;
+  case ENFILE: return TInOutCode::TooManyOpenFiles;
   case EACCES:
   case EPERM:
   case EROFS:
-  case EISDIR: return 5;
+  case EISDIR: return TInOutCode::AccessDenied;
   case ENOSPC:
   case EFBIG:
-  case EDQUOT: return 101;
-  case EBADF: return 103;
-  case ELOOP: return LinkLoopCode;
-  case EIO: return InputOutputErrorCode;
-  default: return 0;
+  case EDQUOT: return TInOutCode::DiskFull;
+  case EBADF: return TInOutCode::FileNotOpen;
+  case ELOOP: return TInOutCode::TooManySymbolicLinks;
+  case EIO: return TInOutCode::InputOutputError;
+  default: return std::nullopt;
   }
 }
 
 }  // namespace
 
-std::string InOutErrorMessage(int code)
+std::string InOutErrorMessage(TInOutCode code)
 {
   switch (code) {
-  case 2: return "File not found";
-  case 3: return "Invalid filename";
-  case 4: return "Too many open files";
-  case 5: return "File access denied";
-  case 100: return "Read beyond end of file";
-  case 101: return "Disk full";
-  case 103: return "File not open";
-  case 106: return "Invalid numeric input";
-  case FileTooLargeCode: return "File too large: more than 1 MiB";
-  case LinkLoopCode: return "Too many levels of symbolic links";
-  case InputOutputErrorCode: return "Input/output error";
-  default: return "I/O error " + std::to_string(code);
+  case TInOutCode::FileNotFound: return "File not found";
+  case TInOutCode::InvalidFilename: return "Invalid filename";
+  case TInOutCode::TooManyOpenFiles: return "Too many open files";
+  case TInOutCode::AccessDenied: return "File access denied";
+  case TInOutCode::DiskFull: return "Disk full";
+  case TInOutCode::FileNotOpen: return "File not open";
+  case TInOutCode::FileTooLarge: return "File too large: more than 1 MiB";
+  case TInOutCode::TooManySymbolicLinks: return "Too many levels of symbolic links";
+  case TInOutCode::InputOutputError: return "Input/output error";
   }
+  return "I/O error " + std::to_string(int(code));
 }
 
-EInOutError InOutError(int code)
+EInOutError InOutError(TInOutCode code)
 {
   return EInOutError(code, InOutErrorMessage(code));
 }
@@ -62,15 +61,15 @@ EInOutError InOutError(int code)
 // A number that happens to equal one of the codes is not shown as that code.
 EInOutError SystemError(int err)
 {
-  if (const int code = codeOfErrno(err))
-    return InOutError(code);
-  return EInOutError(err, "I/O error " + std::to_string(err));
+  if (const std::optional<TInOutCode> code = codeOfErrno(err))
+    return InOutError(*code);
+  return EInOutError(TInOutCode(err), "I/O error " + std::to_string(err));
 }
 
 EInOutError OpenError(const QByteArray& name, int err)
 {
   if ((err == ENOENT || err == ENOTDIR) && !IsFolder(FolderOf(name)))
-    return InOutError(3);
+    return InOutError(TInOutCode::InvalidFilename);
   return SystemError(err);
 }
 

@@ -14,38 +14,48 @@
 // is 122 short lines; this leaves room for long texts in the fields.
 constexpr qsizetype MaxInputSize = qsizetype(1) << 20;  // 1 MiB
 
-// The code of input longer than MaxInputSize.
-constexpr int FileTooLargeCode = 223;
+// The codes of the errors of file operations. Those up to 103 are the
+// run-time library's codes, named by their messages; the codes above them
+// are of errors that a user can meet and that the run-time library has no
+// code for. An error of a system call of no kind named here carries its
+// errno as its code (shown as "I/O error <errno>").
+enum class TInOutCode : int {
+  FileNotFound = 2,
+  InvalidFilename = 3,  // also a name whose folder is missing or no folder
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,
+  DiskFull = 101,
+  FileNotOpen = 103,
+  FileTooLarge = 223,  // input longer than MaxInputSize
+  // A name whose symbolic links lead in a circle (ELOOP).
+  TooManySymbolicLinks = 224,
+  // An error of the device or the kernel under a file (EIO, as reading
+  // /proc/self/mem gives), which must not read as "File access denied" for
+  // having errno 5.
+  InputOutputError = 225,
+};
 
-// The codes of errors that a user can meet and that the run-time library has
-// no code for: a name whose symbolic links lead in a circle (ELOOP), and an
-// error of the device or the kernel under a file (EIO, as reading
-// /proc/self/mem gives), which must not read as "File access denied" for
-// having errno 5.
-constexpr int LinkLoopCode = 224;
-constexpr int InputOutputErrorCode = 225;
-
-// A failed file operation, with the run-time library's error code and message
+// A failed file operation, with its code and the message of the code
 // ("File not found", "File access denied", "Disk full", "I/O error <code>", ...).
 class EInOutError : public std::runtime_error {
 public:
-  EInOutError(int code, const std::string& message) : std::runtime_error(message), Code(code) {}
-  int Code;
+  EInOutError(TInOutCode code, const std::string& message) : std::runtime_error(message), Code(code) {}
+  TInOutCode Code;
 };
 
 // The message of an I/O error code, as the error box shows it.
-std::string InOutErrorMessage(int code);
+std::string InOutErrorMessage(TInOutCode code);
 
 // The error of the given code with its message.
-EInOutError InOutError(int code);
+EInOutError InOutError(TInOutCode code);
 
-// The error of a failed system call by its errno: the run-time library's code
-// of the same kind, LinkLoopCode or InputOutputErrorCode, or for a kind none
-// of them names the errno itself, shown as "I/O error <errno>".
+// The error of a failed system call by its errno: the code of the same kind,
+// or for a kind none of them names the errno itself, shown as
+// "I/O error <errno>".
 EInOutError SystemError(int err);
 
 // The error of a failed open of the named file: a missing or unusable folder
-// is a bad name (code 3), not a missing file.
+// is an invalid filename, not a missing file.
 EInOutError OpenError(const QByteArray& name, int err);
 
 // The folder that holds the named file: "." for a bare name.

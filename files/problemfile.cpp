@@ -23,7 +23,7 @@ constexpr char endOfFile = 26;  // Ctrl-Z
 const QByteArray& checkedName(const QByteArray& name)
 {
   if (name.isEmpty() || name.contains('\0'))
-    throw InOutError(3);
+    throw InOutError(TInOutCode::InvalidFilename);
   return name;
 }
 
@@ -49,7 +49,7 @@ QByteArray readBounded(int fd)
       return bytes;
     bytes.append(buffer, n);
   }
-  throw InOutError(FileTooLargeCode);
+  throw InOutError(TInOutCode::FileTooLarge);
 }
 
 bool isRegular(const struct stat& info)
@@ -68,7 +68,7 @@ int openForReading(const QByteArray& name, TReadable kinds)
     if (::stat(name.constData(), &info) != 0)
       throw OpenError(name, errno);
     if (!isRegular(info))
-      throw InOutError(5);
+      throw InOutError(TInOutCode::AccessDenied);
     flags |= O_NONBLOCK | O_NOCTTY;
   }
   const int fd = ::open(name.constData(), flags);
@@ -84,7 +84,7 @@ QByteArray readAll(const QByteArray& name, TReadable kinds)
     // Checked again on the open file, in case the name has changed hands.
     struct stat info {};
     if (kinds == TReadable::RegularFiles && (::fstat(fd, &info) != 0 || !isRegular(info)))
-      throw InOutError(5);
+      throw InOutError(TInOutCode::AccessDenied);
     QByteArray bytes = readBounded(fd);
     ::close(fd);
     return bytes;

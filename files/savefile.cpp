@@ -69,7 +69,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // another, or to nothing, when it was opened: nothing has been written.
 EInOutError changedHands()
 {
-  return InOutError(5);
+  return InOutError(TInOutCode::AccessDenied);
 }
 
 // The folder that holds the file to save, opened once: every later step
@@ -227,7 +227,7 @@ std::unique_ptr<TCopy> createCopy(const TFolder& folder, mode_t mode, int& err)
 // /proc does) refuses the access.
 EInOutError copyError(int err)
 {
-  return err == ENOENT ? InOutError(5) : SystemError(err);
+  return err == ENOENT ? InOutError(TInOutCode::AccessDenied) : SystemError(err);
 }
 
 // The names in a list of extended attributes that list(buffer, size) fills as
@@ -448,7 +448,7 @@ QByteArray followLinks(const QByteArray& name, uid_t owner)
     if (followed == maxLinks)
       throw SystemError(ELOOP);
     if (link.st_uid != ::geteuid() && link.st_uid != 0 && link.st_uid != owner)
-      throw InOutError(5);
+      throw InOutError(TInOutCode::AccessDenied);
     const QByteArray to = readLink(current);
     current = to.startsWith('/') ? to : FolderOf(current) + "/" + to;
   }
@@ -546,15 +546,15 @@ void SaveFileBytes(const QByteArray& name, const QByteArray& bytes)
     // A symbolic link to nothing is not replaced by a file.
     struct stat link {};
     if (::lstat(name.constData(), &link) == 0)
-      throw InOutError(5);
+      throw InOutError(TInOutCode::AccessDenied);
   } else if (!S_ISREG(seen.st_mode)) {
-    throw InOutError(5);
+    throw InOutError(TInOutCode::AccessDenied);
   }
   // The links are followed once, here; from now on the file is taken by its
   // name in its folder, and it must be the file seen through the name given.
   const TFolder folder(exists ? followLinks(name, seen.st_uid) : name);
   if (folder.name().isEmpty())  // a name ending in a slash names a folder
-    throw InOutError(3);
+    throw InOutError(TInOutCode::InvalidFilename);
   struct stat old {};
   if (::fstatat(folder.fd(), folder.name().constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT)

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "files/problemfile.h"
+#include "inoutcode.h"
 
 // Runs operation in a child process after prepare and returns the child's
 // exit code: the code of the EInOutError raised (when its message matches the
@@ -28,8 +29,8 @@ inline int codeInChild(const std::function<void()>& prepare, const std::function
       operation();
       code = 0;
     } catch (const EInOutError& e) {
-      if (e.what() == InOutErrorMessage(e.Code) && e.Code > 0 && e.Code < 255)
-        code = e.Code;
+      if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
+        code = int(e.Code);
     } catch (...) {
     }
     _exit(code);

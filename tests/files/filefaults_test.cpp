@@ -66,7 +66,7 @@ protected:
 struct Fault {
   const char* name;
   QString file;  // inside the folder; empty for an empty name
-  int code;
+  TInOutCode code;
 };
 
 void PrintTo(const Fault& f, std::ostream* os)
@@ -74,7 +74,7 @@ void PrintTo(const Fault& f, std::ostream* os)
   *os << f.name;
 }
 
-template <typename Operation> void expectFault(Operation operation, int code)
+template <typename Operation> void expectFault(Operation operation, TInOutCode code)
 {
   try {
     operation();
@@ -95,10 +95,12 @@ TEST_P(ReadFault, RaisesItsCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ReadFault,
-                         testing::Values(Fault{"MissingFile", u"none.zd"_s, 2},
-                                         Fault{"MissingFolder", u"none/x.zd"_s, 3},
-                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3}, Fault{"NameTooLong", tooLong, 3},
-                                         Fault{"EmptyName", QString(), 3}, Fault{"Directory", u"sub"_s, 5}),
+                         testing::Values(Fault{"MissingFile", u"none.zd"_s, TInOutCode::FileNotFound},
+                                         Fault{"MissingFolder", u"none/x.zd"_s, TInOutCode::InvalidFilename},
+                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, TInOutCode::InvalidFilename},
+                                         Fault{"NameTooLong", tooLong, TInOutCode::InvalidFilename},
+                                         Fault{"EmptyName", QString(), TInOutCode::InvalidFilename},
+                                         Fault{"Directory", u"sub"_s, TInOutCode::AccessDenied}),
                          [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 class WriteFault : public Folder, public testing::WithParamInterface<Fault> {};
@@ -112,9 +114,11 @@ TEST_P(WriteFault, RaisesItsCodeAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WriteFault,
-                         testing::Values(Fault{"MissingFolder", u"none/x.zd"_s, 3},
-                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, 3}, Fault{"NameTooLong", tooLong, 3},
-                                         Fault{"EmptyName", QString(), 3}, Fault{"Directory", u"sub"_s, 5}),
+                         testing::Values(Fault{"MissingFolder", u"none/x.zd"_s, TInOutCode::InvalidFilename},
+                                         Fault{"FileAsFolder", u"old.zd/x.zd"_s, TInOutCode::InvalidFilename},
+                                         Fault{"NameTooLong", tooLong, TInOutCode::InvalidFilename},
+                                         Fault{"EmptyName", QString(), TInOutCode::InvalidFilename},
+                                         Fault{"Directory", u"sub"_s, TInOutCode::AccessDenied}),
                          [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 // Files that not even root may write.
@@ -122,10 +126,10 @@ TEST(WriteFault, KernelFilesAreAccessDenied)
 {
   const QString version = u"/proc/version"_s;
   const QByteArray before = readBytes(version);
-  expectFault([&] { WriteProblemFile(version, someTexts()); }, 5);
+  expectFault([&] { WriteProblemFile(version, someTexts()); }, TInOutCode::AccessDenied);
   EXPECT_EQ(readBytes(version), before);
 
-  expectFault([&] { WriteProblemFile(u"/proc/problem.zd"_s, someTexts()); }, 5);
+  expectFault([&] { WriteProblemFile(u"/proc/problem.zd"_s, someTexts()); }, TInOutCode::AccessDenied);
   EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
 }
 
@@ -140,20 +144,22 @@ TEST_F(Folder, LinkLoopsAndDeviceErrorsAreNamedInWords)
   const struct {
     const char* name;
     std::function<void()> operation;
-    int code;
+    TInOutCode code;
   } cases[] = {
-      {"ReadLoop", [&] { ReadProblemFile(path(u"loop.zd"_s)); }, LinkLoopCode},
-      {"SaveOverLoop", [&] { WriteProblemFile(path(u"loop.zd"_s), someTexts()); }, LinkLoopCode},
-      {"SaveOverTwoLinkLoop", [&] { WriteProblemFile(path(u"ping.zd"_s), someTexts()); }, LinkLoopCode},
-      {"SaveInLoopAsFolder", [&] { WriteProblemFile(path(u"loop.zd/new.zd"_s), someTexts()); }, LinkLoopCode},
-      {"ReadProcessMemory", [] { ReadProblemFile(u"/proc/self/mem"_s); }, InputOutputErrorCode},
+      {"ReadLoop", [&] { ReadProblemFile(path(u"loop.zd"_s)); }, TInOutCode::TooManySymbolicLinks},
+      {"SaveOverLoop", [&] { WriteProblemFile(path(u"loop.zd"_s), someTexts()); }, TInOutCode::TooManySymbolicLinks},
+      {"SaveOverTwoLinkLoop", [&] { WriteProblemFile(path(u"ping.zd"_s), someTexts()); },
+       TInOutCode::TooManySymbolicLinks},
+      {"SaveInLoopAsFolder", [&] { WriteProblemFile(path(u"loop.zd/new.zd"_s), someTexts()); },
+       TInOutCode::TooManySymbolicLinks},
+      {"ReadProcessMemory", [] { ReadProblemFile(u"/proc/self/mem"_s); }, TInOutCode::InputOutputError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     expectFault(c.operation, c.code);
   }
-  EXPECT_EQ(InOutErrorMessage(LinkLoopCode), "Too many levels of symbolic links");
-  EXPECT_EQ(InOutErrorMessage(InputOutputErrorCode), "Input/output error");
+  EXPECT_EQ(InOutErrorMessage(TInOutCode::TooManySymbolicLinks), "Too many levels of symbolic links");
+  EXPECT_EQ(InOutErrorMessage(TInOutCode::InputOutputError), "Input/output error");
   EXPECT_EQ(entries(), before);
   EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
 }
@@ -168,7 +174,7 @@ TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
         limit(RLIMIT_FSIZE, 64);
       },
       [&] { WriteProblemFile(old, someTexts()); });
-  EXPECT_EQ(code, 101);
+  EXPECT_EQ(code, int(TInOutCode::DiskFull));
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
 }
@@ -180,8 +186,8 @@ TEST_F(Folder, NoFreeFileHandleIsTooManyOpenFiles)
 #endif
   const QString old = path(u"old.zd"_s);
   const auto noFiles = [] { limit(RLIMIT_NOFILE, 3); };
-  EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), 4);
-  EXPECT_EQ(codeInChild(noFiles, [&] { WriteProblemFile(old, someTexts()); }), 4);
+  EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), int(TInOutCode::TooManyOpenFiles));
+  EXPECT_EQ(codeInChild(noFiles, [&] { WriteProblemFile(old, someTexts()); }), int(TInOutCode::TooManyOpenFiles));
   EXPECT_EQ(readBytes(old), oldContents);
 }
 
@@ -196,9 +202,10 @@ TEST_F(Folder, PermissionsRefuseAccess)
   ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
   ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
   const auto asUser = asUnprivilegedUser;
-  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(old, someTexts()); }), 5);
-  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }), 5);
-  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), 5);
+  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(old, someTexts()); }), int(TInOutCode::AccessDenied));
+  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }),
+            int(TInOutCode::AccessDenied));
+  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), int(TInOutCode::AccessDenied));
   EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(old); }), 0);
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"secret.zd"_s, u"sub"_s}));
@@ -226,10 +233,11 @@ TEST_F(Folder, ReadsStopAtTheLimit)
   writeBytes(limit, QByteArray(MaxInputSize, '7'));
   writeBytes(big, QByteArray(MaxInputSize + 1, '7'));
   EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(limit); }), 0);
-  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(big); }), FileTooLargeCode);
-  EXPECT_EQ(readCodeInChild([] { ReadProblemFile(QByteArray("/dev/zero"), TReadable::AnyFile); }), FileTooLargeCode);
-  EXPECT_EQ(readCodeInChild([] { ReadProblemStream(::open("/dev/zero", O_RDONLY)); }), FileTooLargeCode);
-  EXPECT_EQ(InOutErrorMessage(FileTooLargeCode), "File too large: more than 1 MiB");
+  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(big); }), int(TInOutCode::FileTooLarge));
+  EXPECT_EQ(readCodeInChild([] { ReadProblemFile(QByteArray("/dev/zero"), TReadable::AnyFile); }),
+            int(TInOutCode::FileTooLarge));
+  EXPECT_EQ(readCodeInChild([] { ReadProblemStream(::open("/dev/zero", O_RDONLY)); }), int(TInOutCode::FileTooLarge));
+  EXPECT_EQ(InOutErrorMessage(TInOutCode::FileTooLarge), "File too large: more than 1 MiB");
 }
 
 // A FIFO without a writer would block the open; a device may be endless.
@@ -246,7 +254,8 @@ TEST_F(Folder, OpenTakesRegularFilesOnly)
   ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
   for (const QByteArray& name : {fifo, socketName, QByteArray("/dev/zero"), QByteArray("/dev/null")})
-    EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(QFile::decodeName(name)); }), 5) << name.constData();
+    EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(QFile::decodeName(name)); }), int(TInOutCode::AccessDenied))
+        << name.constData();
   ::close(listening);
 }
 
@@ -265,9 +274,9 @@ TEST(CheckedOutput, AFailedWriteRaisesAtOnce)
     for (int k = 0; k < 100000; ++k)
       std::cout << "Prolaz " << k << '\n';
   };
-  EXPECT_EQ(codeInChild(onFullDisk, writeMuch), 101);
-  EXPECT_EQ(codeInChild(closed, writeMuch), 103);
-  EXPECT_EQ(InOutErrorMessage(103), "File not open");
+  EXPECT_EQ(codeInChild(onFullDisk, writeMuch), int(TInOutCode::DiskFull));
+  EXPECT_EQ(codeInChild(closed, writeMuch), int(TInOutCode::FileNotOpen));
+  EXPECT_EQ(InOutErrorMessage(TInOutCode::FileNotOpen), "File not open");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "files/problemfile.h"
+#include "inoutcode.h"
 #include "support/textprinter.h"
 
 namespace {
@@ -131,20 +132,21 @@ TEST(ProblemFile, WritesAndReadsBackOverAnOldFile)
 
 TEST(InOutErrorMessage, NamesTheKnownCodes)
 {
-  const std::pair<int, const char*> messages[] = {{2, "File not found"},
-                                                  {3, "Invalid filename"},
-                                                  {4, "Too many open files"},
-                                                  {5, "File access denied"},
-                                                  {100, "Read beyond end of file"},
-                                                  {101, "Disk full"},
-                                                  {106, "Invalid numeric input"},
-                                                  {LinkLoopCode, "Too many levels of symbolic links"},
-                                                  {InputOutputErrorCode, "Input/output error"},
-                                                  {1, "I/O error 1"},
-                                                  {102, "I/O error 102"},
-                                                  {-7, "I/O error -7"}};
+  const std::pair<TInOutCode, const char*> messages[] = {{TInOutCode::FileNotFound, "File not found"},
+                                                         {TInOutCode::InvalidFilename, "Invalid filename"},
+                                                         {TInOutCode::TooManyOpenFiles, "Too many open files"},
+                                                         {TInOutCode::AccessDenied, "File access denied"},
+                                                         {TInOutCode::DiskFull, "Disk full"},
+                                                         {TInOutCode::FileNotOpen, "File not open"},
+                                                         {TInOutCode::FileTooLarge, "File too large: more than 1 MiB"},
+                                                         {TInOutCode::TooManySymbolicLinks,
+                                                          "Too many levels of symbolic links"},
+                                                         {TInOutCode::InputOutputError, "Input/output error"},
+                                                         {TInOutCode(1), "I/O error 1"},
+                                                         {TInOutCode(102), "I/O error 102"},
+                                                         {TInOutCode(-7), "I/O error -7"}};
   for (const auto& [code, message] : messages)
-    EXPECT_EQ(InOutErrorMessage(code), message) << code;
+    EXPECT_EQ(InOutErrorMessage(code), message) << int(code);
 }
 
 // The errors a user can meet are named in words, by codes of their own: a
@@ -152,14 +154,17 @@ TEST(InOutErrorMessage, NamesTheKnownCodes)
 // An errno of no kind named keeps its number.
 TEST(InOutErrorMessage, SystemErrorsAUserCanMeetAreNamedInWords)
 {
-  const std::pair<int, int> codes[] = {
-      {ELOOP, LinkLoopCode}, {EIO, InputOutputErrorCode}, {EACCES, 5}, {ENOSPC, 101}, {ENOENT, 2}};
+  const std::pair<int, TInOutCode> codes[] = {{ELOOP, TInOutCode::TooManySymbolicLinks},
+                                              {EIO, TInOutCode::InputOutputError},
+                                              {EACCES, TInOutCode::AccessDenied},
+                                              {ENOSPC, TInOutCode::DiskFull},
+                                              {ENOENT, TInOutCode::FileNotFound}};
   for (const auto& [err, code] : codes) {
     const EInOutError error = SystemError(err);
     EXPECT_EQ(error.Code, code) << err;
     EXPECT_EQ(error.what(), InOutErrorMessage(code)) << err;
   }
-  EXPECT_EQ(SystemError(EXDEV).Code, EXDEV);
+  EXPECT_EQ(SystemError(EXDEV).Code, TInOutCode(EXDEV));
   EXPECT_STREQ(SystemError(EXDEV).what(), "I/O error 18");
 }
 

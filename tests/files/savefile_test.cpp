@@ -116,7 +116,9 @@ TEST_F(SaveTarget, RefusesAReadOnlyFileToItsOwner)
   for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0555), mode_t(0466)}) {
     ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), mode), 0);
     const ino_t inode = statusOf(old).st_ino;
-    EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }), 5) << std::oct << mode;
+    EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }),
+              int(TInOutCode::AccessDenied))
+        << std::oct << mode;
     EXPECT_EQ(readBytes(old), oldContents) << std::oct << mode;
     EXPECT_EQ(statusOf(old).st_ino, inode);
     EXPECT_EQ(statusOf(old).st_mode & 07777, mode);
@@ -277,13 +279,14 @@ TEST_P(SaveThroughLink, FollowsOnlyLinksOfTheSaverRootOrTheTargetsOwner)
             QStringList{u"target.zd"_s});
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SaveThroughLink,
-                         testing::Values(LinkCase{"SaversLinkToTheirFile", saver, saver, 0644, 0},
-                                         LinkCase{"RootsLinkToTheSaversFile", 0, saver, 0644, 0},
-                                         LinkCase{"OwnersLinkToTheirWritableFile", stranger, stranger, 0666, 0},
-                                         LinkCase{"StrangersLinkToTheSaversFile", stranger, saver, 0644, 5},
-                                         LinkCase{"StrangersLinkToRootsWritableFile", stranger, 0, 0666, 5}),
-                         [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    All, SaveThroughLink,
+    testing::Values(LinkCase{"SaversLinkToTheirFile", saver, saver, 0644, 0},
+                    LinkCase{"RootsLinkToTheSaversFile", 0, saver, 0644, 0},
+                    LinkCase{"OwnersLinkToTheirWritableFile", stranger, stranger, 0666, 0},
+                    LinkCase{"StrangersLinkToTheSaversFile", stranger, saver, 0644, int(TInOutCode::AccessDenied)},
+                    LinkCase{"StrangersLinkToRootsWritableFile", stranger, 0, 0666, int(TInOutCode::AccessDenied)}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 // A writable file in a folder that takes no new file from the saver is
 // written in place.
@@ -328,7 +331,7 @@ TEST_F(SaveTarget, FullDiskInPlaceKeepsTheOldFile)
         limit(RLIMIT_FSIZE, 100);
       },
       [&] { WriteProblemFile(old, newTexts()); });
-  EXPECT_EQ(code, 101);
+  EXPECT_EQ(code, int(TInOutCode::DiskFull));
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(statusOf(old).st_size, oldContents.size());
 }
@@ -385,7 +388,7 @@ int saveOnAFullFileSystem(const QByteArray& folder)
       WriteProblemFile(QFile::decodeName(name), longTexts());
       return check;
     } catch (const EInOutError& e) {
-      if (e.Code != 101)
+      if (e.Code != TInOutCode::DiskFull)
         return check + 1;
     }
     if (readBytes(QFile::decodeName(name)) != oldContents)
@@ -429,7 +432,7 @@ TEST_F(SaveTarget, RefusesEveryTargetThatIsNotARegularFile)
       WriteProblemFile(path(target), newTexts());
       ADD_FAILURE() << "saved over " << qPrintable(target);
     } catch (const EInOutError& e) {
-      EXPECT_EQ(e.Code, 5) << qPrintable(target);
+      EXPECT_EQ(e.Code, TInOutCode::AccessDenied) << qPrintable(target);
       EXPECT_STREQ(e.what(), "File access denied");
     }
     EXPECT_EQ(statusOf(path(target)).st_mode & S_IFMT, kind) << qPrintable(target);

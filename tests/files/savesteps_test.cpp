@@ -274,7 +274,8 @@ TEST_P(SaveRace, ALinkSwappedInForTheFileNeverLeadsTheSave)
           return TAtCall::GoOn;
         });
     ASSERT_FALSE(end.killed);
-    EXPECT_TRUE(end.code == 0 || end.code == 5) << "swapped before call " << stop << ": " << end.code;
+    EXPECT_TRUE(end.code == 0 || end.code == int(TInOutCode::AccessDenied))
+        << "swapped before call " << stop << ": " << end.code;
     (end.code == 0 ? saved : refused) += 1;
     EXPECT_EQ(readBytes(scene.profile()), profileContents) << "swapped before call " << stop;
     EXPECT_EQ(statusOf(scene.profile()).st_ino, scene.profileInode) << "swapped before call " << stop;

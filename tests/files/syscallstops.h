@@ -56,8 +56,8 @@ inline TTracedEnd traced(const std::function<void()>& prepare, const std::functi
       operation();
       code = 0;
     } catch (const EInOutError& e) {
-      if (e.what() == InOutErrorMessage(e.Code) && e.Code > 0 && e.Code < 255)
-        code = e.Code;
+      if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
+        code = int(e.Code);
     } catch (...) {
     }
     _exit(code);
