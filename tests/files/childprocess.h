@@ -15,25 +15,35 @@
 #include "files/problemfile.h"
 #include "inoutcode.h"
 
+// Runs steps in a child process (called there, after fork) and ends the child
+// with the outcome as its exit code: the code of the EInOutError raised (when
+// its message matches the code), 0 when none was raised, 255 on any other
+// outcome.
+[[noreturn]] inline void exitWithOutcome(const std::function<void()>& steps)
+{
+  int code = 255;
+  try {
+    steps();
+    code = 0;
+  } catch (const EInOutError& e) {
+    if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
+      code = int(e.Code);
+  } catch (...) {
+  }
+  _exit(code);
+}
+
 // Runs operation in a child process after prepare and returns the child's
-// exit code: the code of the EInOutError raised (when its message matches the
-// code), 0 when none was raised, 255 on any other outcome; -1 when the child
-// was ended by a signal.
+// exit code, as exitWithOutcome gives it; -1 when the child was ended by a
+// signal.
 inline int codeInChild(const std::function<void()>& prepare, const std::function<void()>& operation)
 {
   const pid_t pid = fork();
   if (pid == 0) {
-    int code = 255;
-    try {
+    exitWithOutcome([&] {
       prepare();
       operation();
-      code = 0;
-    } catch (const EInOutError& e) {
-      if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
-        code = int(e.Code);
-    } catch (...) {
-    }
-    _exit(code);
+    });
   }
   int status = 0;
   waitpid(pid, &status, 0);

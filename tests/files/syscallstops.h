@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "childprocess.h"
 #include "files/problemfile.h"
 
 // A system call about to be made: its number and arguments, by the child pid.
@@ -47,20 +48,13 @@ inline TTracedEnd traced(const std::function<void()>& prepare, const std::functi
 {
   const pid_t pid = fork();
   if (pid == 0) {
-    int code = 255;
-    try {
+    exitWithOutcome([&] {
       prepare();
       if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
         _exit(253);
       raise(SIGSTOP);
       operation();
-      code = 0;
-    } catch (const EInOutError& e) {
-      if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
-        code = int(e.Code);
-    } catch (...) {
-    }
-    _exit(code);
+    });
   }
   TTracedEnd end;
   int status = 0;
