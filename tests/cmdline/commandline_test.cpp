@@ -35,15 +35,20 @@ void PrintTo(const TParseCase& c, std::ostream* os)
   *os << c.name;
 }
 
+// The command line read is the case's: its options, its operands and its
+// first misuse.
+void expectRead(const TCommandLine& line, const TParseCase& c)
+{
+  EXPECT_EQ(line.Options, c.options);
+  EXPECT_EQ(line.Operands, c.operands);
+  EXPECT_EQ(line.Error, c.error);
+}
+
 class Parse : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(Parse, GivesTheOptionsTheOperandsAndTheFirstMisuse)
 {
-  const TParseCase& c = GetParam();
-  const TCommandLine line = ParseCommandLine(c.arguments, solverOptions);
-  EXPECT_EQ(line.Options, c.options);
-  EXPECT_EQ(line.Operands, c.operands);
-  EXPECT_EQ(line.Error, c.error);
+  expectRead(ParseCommandLine(GetParam().arguments, solverOptions), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,11 +93,7 @@ class ParseWithQt : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseWithQt, PassesOverQtsOptionsAndTheirValues)
 {
-  const TParseCase& c = GetParam();
-  const TCommandLine line = ParseCommandLine(c.arguments, windowOptions, QtOptionArguments);
-  EXPECT_EQ(line.Options, c.options);
-  EXPECT_EQ(line.Operands, c.operands);
-  EXPECT_EQ(line.Error, c.error);
+  expectRead(ParseCommandLine(GetParam().arguments, windowOptions, QtOptionArguments), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
