@@ -58,7 +58,7 @@ std::string errorText(const std::exception& error)
   if (dynamic_cast<const std::bad_alloc*>(&error))
     return outOfMemory;
   try {
-    return ErrorBoxText(error.what());
+    return errorBoxText(error.what());
   } catch (const std::bad_alloc&) {
     return outOfMemory;
   }

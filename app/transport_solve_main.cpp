@@ -183,12 +183,12 @@ TProblemTexts readProblem(const std::string& file)
 TModel enterProblem(const TProblemTexts& texts)
 {
   const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
-  const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
-  const TEntries entries = ReadEntries(sizes, textOf);
+  const TSizes sizes = readSizes(textOf(ColumnsField), textOf(RowsField));
+  const TEntries entries = readEntries(sizes, textOf);
   TModel model;
   model.ColCount = sizes.ColCount;
   model.RowCount = sizes.RowCount;
-  EnterProblem(model, entries);
+  enterProblem(model, entries);
   NorthwestCornerPlan(model);
   return model;
 }
@@ -199,11 +199,11 @@ std::string planText(const TModel& model)
   size_t width = 1;
   for (int i = 1; i <= model.RowCount; ++i)
     for (int j = 1; j <= model.ColCount; ++j)
-      width = std::max(width, IntToStr(model.Cells[i][j].Amount).size());
+      width = std::max(width, intToStr(model.Cells[i][j].Amount).size());
   std::string text;
   for (int i = 1; i <= model.RowCount; ++i) {
     for (int j = 1; j <= model.ColCount; ++j) {
-      const std::string amount = IntToStr(model.Cells[i][j].Amount);
+      const std::string amount = intToStr(model.Cells[i][j].Amount);
       text += std::string(width + 1 - amount.size(), ' ') + amount;
     }
     text += '\n';
@@ -215,17 +215,17 @@ std::string planText(const TModel& model)
 std::string cornersText(int count)
 {
   const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-  return IntToStr(count) + (few ? " ugla" : " uglova");
+  return intToStr(count) + (few ? " ugla" : " uglova");
 }
 
 std::string kindText(const TMove& move)
 {
-  switch (move.Kind) {
+  switch (move.kind) {
   case mkRectangle: return "pravougaonik";
   case mkLoop4:
   case mkLoop6:
-  case mkLoop8: return "petlja od " + cornersText(move.CornerCount);
-  case mkExact: return "tacan prolaz, negativni ciklus od " + cornersText(move.CornerCount);
+  case mkLoop8: return "petlja od " + cornersText(move.cornerCount);
+  case mkExact: return "tacan prolaz, negativni ciklus od " + cornersText(move.cornerCount);
   }
   return "potez";
 }
@@ -234,8 +234,8 @@ std::string kindText(const TMove& move)
 // names the surplus of its source or the shortage of its destination.
 std::string cornerText(const TCorner& corner)
 {
-  const std::string row = corner.Row == 0 ? "manjak" : IntToStr(corner.Row);
-  const std::string col = corner.Col == 0 ? "visak" : IntToStr(corner.Col);
+  const std::string row = corner.row == 0 ? "manjak" : intToStr(corner.row);
+  const std::string col = corner.col == 0 ? "visak" : intToStr(corner.col);
   return '(' + row + ',' + col + ')';
 }
 
@@ -245,10 +245,10 @@ std::string cornerText(const TCorner& corner)
 // one line: its passes, their number and the cost before and after.
 class TStepPrinter : public TPassObserver, public TSummaryWriter {
 public:
-  void MoveApplied(const TMove& move) override
+  void moveApplied(const TMove& move) override
   {
-    if (move.Kind == mkExact && !exactSeen) {
-      printNoMove(move.Pass - 1);
+    if (move.kind == mkExact && !exactSeen) {
+      printNoMove(move.pass - 1);
       exactSeen = true;
     }
     printMove(move, "");
@@ -256,34 +256,34 @@ public:
 
   // A fast-forwarded run: the passes it covers, one period's moves and how
   // often the period repeated.
-  void RepeatedRun(const TRepeatedRun& run) override
+  void repeatedRun(const TRepeatedRun& run) override
   {
-    std::cout << "Prolazi " << run.FirstPass << " do " << run.LastPass << ": period od " << run.Moves.size()
-              << " prolaza ponovljen " << timesText(run.Repetitions) << ", jedan period:\n";
-    for (const TMove& move : run.Moves)
+    std::cout << "Prolazi " << run.firstPass << " do " << run.lastPass << ": period od " << run.moves.size()
+              << " prolaza ponovljen " << timesText(run.repetitions) << ", jedan period:\n";
+    for (const TMove& move : run.moves)
       printMove(move, "  ");
-    std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.CostAfter << '\n';
+    std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.costAfter << '\n';
   }
 
   void Stretch(const TPassStretch& stretch) override
   {
     if (stretch.Exact && !exactSeen) {
-      printNoMove(stretch.FirstPass - 1);
+      printNoMove(stretch.firstPass - 1);
       exactSeen = true;
     }
-    std::cout << "Prolazi " << stretch.FirstPass << " do " << stretch.LastPass << ": sazeto, "
+    std::cout << "Prolazi " << stretch.firstPass << " do " << stretch.lastPass << ": sazeto, "
               << (stretch.Exact ? exactPassesText(stretch.passes()) : passesText(stretch.passes()));
     if (stretch.Runs > 0)
       std::cout << ", od toga " << stretch.RunPasses << " u ponovljenim periodima (nizova: " << stretch.Runs << ')';
-    std::cout << ", vrijednost funkcije cilja " << stretch.CostBefore << " prije, " << stretch.CostAfter
+    std::cout << ", vrijednost funkcije cilja " << stretch.CostBefore << " prije, " << stretch.costAfter
               << " poslije\n";
   }
 
   void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
   {
-    std::cout << "Prolazi " << run.FirstPass << " do " << run.LastPass << ": period od " << run.Moves.size()
-              << " prolaza ponovljen " << timesText(run.Repetitions) << " (sazeto), vrijednost funkcije cilja "
-              << costBefore << " prije, " << run.CostAfter << " poslije\n";
+    std::cout << "Prolazi " << run.firstPass << " do " << run.lastPass << ": period od " << run.moves.size()
+              << " prolaza ponovljen " << timesText(run.repetitions) << " (sazeto), vrijednost funkcije cilja "
+              << costBefore << " prije, " << run.costAfter << " poslije\n";
   }
 
   // Closes the walk once OptimisePlan has returned its pass count.
@@ -300,36 +300,36 @@ public:
 private:
   static void printMove(const TMove& move, const char* indent)
   {
-    std::cout << indent << "Prolaz " << move.Pass << ": " << kindText(move) << ", ulazno polje "
-              << cornerText(move.Corners[0]) << '\n'
+    std::cout << indent << "Prolaz " << move.pass << ": " << kindText(move) << ", ulazno polje "
+              << cornerText(move.corners[0]) << '\n'
               << indent << "  uglovi:";
-    for (int k = 0; k < move.CornerCount; ++k)
-      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.Corners[k]);
+    for (int k = 0; k < move.cornerCount; ++k)
+      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.corners[k]);
     std::cout << '\n'
-              << indent << "  vrijednost " << move.Value << ", pomjereno " << move.Theta
-              << ", vrijednost funkcije cilja " << move.CostAfter << '\n';
+              << indent << "  vrijednost " << move.value << ", pomjereno " << move.theta
+              << ", vrijednost funkcije cilja " << move.costAfter << '\n';
   }
 
   // "1 put", "21 put", "2 puta", "11 puta".
   static std::string timesText(int64_t count)
   {
     const bool once = count % 10 == 1 && count % 100 != 11;
-    return IntToStr(count) + (once ? " put" : " puta");
+    return intToStr(count) + (once ? " put" : " puta");
   }
 
   // "1 prolaz", "2 prolaza", "21 prolaz".
   static std::string passesText(int64_t count)
   {
-    return IntToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " prolaz" : " prolaza");
+    return intToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " prolaz" : " prolaza");
   }
 
   // "1 tacan prolaz", "2 tacna prolaza", "5 tacnih prolaza".
   static std::string exactPassesText(int64_t count)
   {
     if (count % 10 == 1 && count % 100 != 11)
-      return IntToStr(count) + " tacan prolaz";
+      return intToStr(count) + " tacan prolaz";
     const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-    return IntToStr(count) + (few ? " tacna prolaza" : " tacnih prolaza");
+    return intToStr(count) + (few ? " tacna prolaza" : " tacnih prolaza");
   }
 
   static void printNoMove(int64_t pass)
@@ -405,7 +405,7 @@ void reportError(std::string_view place, int line, const char* message)
     std::cerr << ": ";
   }
   try {
-    std::cerr << ErrorBoxText(message) << '\n';
+    std::cerr << errorBoxText(message) << '\n';
   } catch (const std::bad_alloc&) {
     std::cerr << outOfMemory;
   }
@@ -421,7 +421,7 @@ int solveFile(const TOptions& options, const std::string& name, bool& headed)
   try {
     model = enterProblem(readProblem(name));
   } catch (const EConvertError& error) {
-    reportError(name, error.Field, error.what());
+    reportError(name, error.field, error.what());
     return exitRefused;
   } catch (const EInOutError& error) {
     reportError(name, 0, error.what());

@@ -46,14 +46,14 @@ namespace {
 struct TFigures {
   bool TieInRun = false;
   bool SeveralRounds = false;
-  int64_t Depth = 0;              // 1 where runs hold no runs, 2 for a run of runs, and so on
+  int64_t depth = 0;              // 1 where runs hold no runs, 2 for a run of runs, and so on
   bool VaryingInner = false;      // a run of runs whose period holds runs of different repetitions
   bool TieInNested = false;       // a move of a run of runs empties several minus corners at once
   int64_t NestedRepetitions = 0;  // the most periods that a run of runs repeated
   int64_t LongestPeriod = 0;
   int64_t Passes = 0;
   int64_t OneByOne = 0;  // passes not inside a fast-forwarded run
-  int64_t Runs = 0;
+  int64_t runs = 0;
   double Microseconds = 0;
 };
 
@@ -63,19 +63,19 @@ struct TFigures {
 class TCounter : public TPassObserver {
 public:
   explicit TCounter(const TModel& model) : Plan(model) {}
-  void MoveApplied(const TMove& move) override
+  void moveApplied(const TMove& move) override
   {
     ++OneByOne;
-    if (Runs == 0)
+    if (runs == 0)
       Occupied.push_back(occupied());
-    if (move.Kind != mkExact)
+    if (move.kind != mkExact)
       replay(move);
   }
-  void RepeatedRun(const TRepeatedRun& run) override
+  void repeatedRun(const TRepeatedRun& run) override
   {
-    const int64_t period = int64_t(run.Moves.size());
+    const int64_t period = int64_t(run.moves.size());
     LongestPeriod = std::max(LongestPeriod, period);
-    if (Runs++ == 0) {
+    if (runs++ == 0) {
       // Occupied[k] holds the cells before pass k + 1, up to the run.
       for (int64_t d = 1; d < period && d <= int64_t(Occupied.size()); ++d)
         SeveralRounds |= period % d == 0 && occupied() == Occupied[Occupied.size() - d];
@@ -83,35 +83,35 @@ public:
     // The runs inside the period that the run repeats: the period before it.
     int64_t depth = 1;
     std::vector<int64_t> inner;
-    for (auto done = Done.rbegin(); done != Done.rend() && done->LastPass >= run.FirstPass - period; ++done)
-      if (done->FirstPass >= run.FirstPass - period) {
-        depth = std::max(depth, done->Depth + 1);
-        inner.push_back(done->Repetitions);
+    for (auto done = Done.rbegin(); done != Done.rend() && done->lastPass >= run.firstPass - period; ++done)
+      if (done->firstPass >= run.firstPass - period) {
+        depth = std::max(depth, done->depth + 1);
+        inner.push_back(done->repetitions);
       }
-    Depth = std::max(Depth, depth);
+    deepest = std::max(deepest, depth);
     if (depth > 1)
-      NestedRepetitions = std::max(NestedRepetitions, run.Repetitions);
+      NestedRepetitions = std::max(NestedRepetitions, run.repetitions);
     VaryingInner |= std::adjacent_find(inner.begin(), inner.end(), std::not_equal_to<>()) != inner.end();
-    Done.push_back({run.FirstPass, run.LastPass, run.Repetitions, depth});
+    Done.push_back({run.firstPass, run.lastPass, run.repetitions, depth});
     int64_t drift[MaxSize + 1][MaxSize + 1]{};
     bool tie = false;
-    for (const TMove& move : run.Moves) {
+    for (const TMove& move : run.moves) {
       tie |= replay(move) > 1;
-      for (int t = 0; t < move.CornerCount; ++t)
-        drift[move.Corners[t].Row][move.Corners[t].Col] += t % 2 == 0 ? move.Theta : -move.Theta;
+      for (int t = 0; t < move.cornerCount; ++t)
+        drift[move.corners[t].row][move.corners[t].col] += t % 2 == 0 ? move.theta : -move.theta;
     }
     for (int i = 1; i <= MaxSize; ++i)
       for (int j = 1; j <= MaxSize; ++j)
-        Plan.Cells[i][j].Amount += static_cast<int32_t>((run.Repetitions - 1) * drift[i][j]);
-    TieInRun |= Runs == 1 && tie;
+        Plan.Cells[i][j].Amount += static_cast<int32_t>((run.repetitions - 1) * drift[i][j]);
+    TieInRun |= runs == 1 && tie;
     TieInNested |= depth > 1 && tie;
   }
   int64_t OneByOne = 0;
-  int64_t Runs = 0;
+  int64_t runs = 0;
   int64_t LongestPeriod = 0;
   bool TieInRun = false;
   bool SeveralRounds = false;  // the first run's period holds several rounds of its occupied cells
-  int64_t Depth = 0;
+  int64_t deepest = 0;
   bool VaryingInner = false;
   bool TieInNested = false;
   int64_t NestedRepetitions = 0;
@@ -126,19 +126,19 @@ private:
     return cells;
   }
   struct TRun {
-    int64_t FirstPass;
-    int64_t LastPass;
-    int64_t Repetitions;
-    int64_t Depth;
+    int64_t firstPass;
+    int64_t lastPass;
+    int64_t repetitions;
+    int64_t depth;
   };
   std::vector<TRun> Done;
   std::vector<std::vector<uint64_t>> Occupied;
   int replay(const TMove& move)
   {
     int emptied = 0;
-    for (int t = 0; t < move.CornerCount; ++t) {
-      int32_t& amount = Plan.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount;
-      amount += t % 2 == 0 ? move.Theta : -move.Theta;
+    for (int t = 0; t < move.cornerCount; ++t) {
+      int32_t& amount = Plan.Cells[move.corners[t].row][move.corners[t].col].Amount;
+      amount += t % 2 == 0 ? move.theta : -move.theta;
       emptied += t % 2 == 1 && amount == 0;
     }
     return emptied;
@@ -154,11 +154,11 @@ TFigures measure(const TModel& problem)
   TFigures figures;
   figures.Passes = OptimisePlan(model, &counter);
   figures.OneByOne = counter.OneByOne + 1;
-  figures.Runs = counter.Runs;
+  figures.runs = counter.runs;
   figures.TieInRun = counter.TieInRun;
   figures.SeveralRounds = counter.SeveralRounds;
   figures.LongestPeriod = counter.LongestPeriod;
-  figures.Depth = counter.Depth;
+  figures.depth = counter.deepest;
   figures.VaryingInner = counter.VaryingInner;
   figures.TieInNested = counter.TieInNested;
   figures.NestedRepetitions = counter.NestedRepetitions;
@@ -219,10 +219,10 @@ public:
     case 8:
       // A run of runs that repeats its period a few times only may be found
       // or not by a small change to when periods are tried.
-      return f.Depth < 2 || f.NestedRepetitions < MinNestedRepetitions || (Mode == 8 && !f.VaryingInner)
+      return f.depth < 2 || f.NestedRepetitions < MinNestedRepetitions || (Mode == 8 && !f.VaryingInner)
                  ? double(f.Passes)
-                 : 1e15 * double(f.Depth) + (f.TieInNested ? 1e13 : 0) - double(f.Passes);
-    case 7: return f.Microseconds + (f.Depth > 1 ? 1e12 : 0);
+                 : 1e15 * double(f.depth) + (f.TieInNested ? 1e13 : 0) - double(f.Passes);
+    case 7: return f.Microseconds + (f.depth > 1 ? 1e12 : 0);
     default: return double(f.Passes);
     }
   }
@@ -279,11 +279,11 @@ TModel readProblem(const std::string& path)
   model.RowCount = static_cast<int32_t>(fields[RowsField]);
   for (int i = 1; i <= MaxSize; ++i) {
     for (int j = 1; j <= MaxSize; ++j)
-      model.Cells[i][j].Cost = static_cast<int32_t>(fields[CostField(i, j)]);
-    model.Capacity[i] = static_cast<int32_t>(fields[CapacityField(i)]);
+      model.Cells[i][j].Cost = static_cast<int32_t>(fields[costField(i, j)]);
+    model.Capacity[i] = static_cast<int32_t>(fields[capacityField(i)]);
   }
   for (int j = 1; j <= MaxSize; ++j)
-    model.Demand[j] = static_cast<int32_t>(fields[DemandField(j)]);
+    model.Demand[j] = static_cast<int32_t>(fields[demandField(j)]);
   return model;
 }
 
@@ -294,11 +294,11 @@ void writeProblem(const TModel& model, const std::string& path)
   lines[RowsField] = std::to_string(model.RowCount);
   for (int i = 1; i <= MaxSize; ++i) {
     for (int j = 1; j <= MaxSize; ++j)
-      lines[CostField(i, j)] = std::to_string(model.Cells[i][j].Cost);
-    lines[CapacityField(i)] = std::to_string(model.Capacity[i]);
+      lines[costField(i, j)] = std::to_string(model.Cells[i][j].Cost);
+    lines[capacityField(i)] = std::to_string(model.Capacity[i]);
   }
   for (int j = 1; j <= MaxSize; ++j)
-    lines[DemandField(j)] = std::to_string(model.Demand[j]);
+    lines[demandField(j)] = std::to_string(model.Demand[j]);
   std::ofstream out(path, std::ios::binary);
   for (int k = 1; k <= InputFieldCount; ++k)
     out << lines[k] << "\r\n";
@@ -310,9 +310,9 @@ void report(const TFigures& f)
 {
   std::printf("rounds %d longest period %lld tie in run %d depth %lld (repeated %lld) varying %d tie in nested %d "
               "passes %lld one-by-one %lld runs %lld time %.1f us\n",
-              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.Depth),
+              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.depth),
               static_cast<long long>(f.NestedRepetitions), f.VaryingInner, f.TieInNested,
-              static_cast<long long>(f.Passes), static_cast<long long>(f.OneByOne), static_cast<long long>(f.Runs),
+              static_cast<long long>(f.Passes), static_cast<long long>(f.OneByOne), static_cast<long long>(f.runs),
               f.Microseconds);
   std::fflush(stdout);
 }

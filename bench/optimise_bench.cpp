@@ -51,8 +51,8 @@ private:
 // ceiling each, until both totals match or no entry can take more.
 void balance(TModel& model, int32_t ceiling)
 {
-  const int64_t capacity = TotalCapacity(model);
-  const int64_t demand = TotalDemand(model);
+  const int64_t capacity = totalCapacity(model);
+  const int64_t demand = totalDemand(model);
   int32_t* smaller = capacity < demand ? model.Capacity : model.Demand;
   const int count = capacity < demand ? model.RowCount : model.ColCount;
   int64_t gap = capacity < demand ? demand - capacity : capacity - demand;
@@ -164,11 +164,11 @@ TModel manyPassesProblem(const QString& name)
 {
   const TProblemTexts texts = ReadProblemFile(QDir(QStringLiteral(MANYPASSES_DIR)).filePath(name));
   const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
-  const TSizes sizes = ReadSizes(textOf(ColumnsField), textOf(RowsField));
+  const TSizes sizes = readSizes(textOf(ColumnsField), textOf(RowsField));
   TModel model;
   model.ColCount = sizes.ColCount;
   model.RowCount = sizes.RowCount;
-  EnterProblem(model, ReadEntries(sizes, textOf));
+  enterProblem(model, readEntries(sizes, textOf));
   return model;
 }
 
@@ -225,8 +225,8 @@ void BM_OptimisePlan(benchmark::State& state, const TCorpus& corpus)
 // the literal scan of every bounded pass included.
 class TIgnoringObserver : public TPassObserver {
 public:
-  void MoveApplied(const TMove& move) override { benchmark::DoNotOptimize(move); }
-  void PassScanned(const TPassScan& scan) override { benchmark::DoNotOptimize(scan); }
+  void moveApplied(const TMove& move) override { benchmark::DoNotOptimize(move); }
+  void passScanned(const TPassScan& scan) override { benchmark::DoNotOptimize(scan); }
 };
 
 void BM_OptimisePlanObserved(benchmark::State& state, const TCorpus& corpus)

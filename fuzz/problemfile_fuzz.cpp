@@ -99,7 +99,7 @@ void checkMessage(const std::string& text)
 {
   const std::string_view end = "' is not a valid integer value";
   try {
-    StrToInt(text);
+    strToInt(text);
   } catch (const EConvertError& e) {
     const std::string_view message = e.what();
     check(message.starts_with('\'') && message.ends_with(end));
@@ -111,10 +111,10 @@ void checkMessage(const std::string& text)
 
 void checkConversion(std::string_view text)
 {
-  const std::optional<int32_t> value = TryStrToInt(text);
+  const std::optional<int32_t> value = tryStrToInt(text);
   check(value == reference(text));
   if (value)
-    check(TryStrToInt(IntToStr(*value)) == value);
+    check(tryStrToInt(intToStr(*value)) == value);
   else
     checkMessage(std::string(text));
 }

@@ -95,16 +95,16 @@ void checkFeasible(const TModel& model)
       col += model.Cells[i][j].Amount;
     check(col <= model.Demand[j]);
   }
-  check(shipped == std::min(TotalCapacity(model), TotalDemand(model)));
+  check(shipped == std::min(totalCapacity(model), totalDemand(model)));
 }
 
 bool sameMove(const TMove& a, const TMove& b)
 {
-  if (a.Pass != b.Pass || a.Kind != b.Kind || a.Value != b.Value || a.Theta != b.Theta ||
-      a.CornerCount != b.CornerCount)
+  if (a.pass != b.pass || a.kind != b.kind || a.value != b.value || a.theta != b.theta ||
+      a.cornerCount != b.cornerCount)
     return false;
-  for (int t = 0; t < a.CornerCount; ++t)
-    if (a.Corners[t].Row != b.Corners[t].Row || a.Corners[t].Col != b.Corners[t].Col)
+  for (int t = 0; t < a.cornerCount; ++t)
+    if (a.corners[t].row != b.corners[t].row || a.corners[t].col != b.corners[t].col)
       return false;
   return true;
 }
@@ -120,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   TModel oneByOne = model;
   TMoveLog log;
   const int64_t iterations = OptimisePlan(model, &log);
-  check(iterations == int64_t(log.Moves.size()) + 1);
+  check(iterations == int64_t(log.moves.size()) + 1);
   checkFeasible(model);
   check(PlanCost(model) == lemonOptimum(model));
-  if (!smallAmounts || log.Moves.size() > MostComparedMoves)
+  if (!smallAmounts || log.moves.size() > MostComparedMoves)
     return 0;
   const std::vector<TMove> reference = referenceBoundedPasses(oneByOne);
-  check(reference.size() <= log.Moves.size());
-  for (size_t m = 0; m < log.Moves.size(); ++m)
-    check(m < reference.size() ? sameMove(log.Moves[m], reference[m]) : log.Moves[m].Kind == mkExact);
+  check(reference.size() <= log.moves.size());
+  for (size_t m = 0; m < log.moves.size(); ++m)
+    check(m < reference.size() ? sameMove(log.moves[m], reference[m]) : log.moves[m].kind == mkExact);
   return 0;
 }

@@ -13,37 +13,37 @@ namespace {
 
 std::string passId(int64_t pass)
 {
-  return "prolaz-" + IntToStr(pass);
+  return "prolaz-" + intToStr(pass);
 }
 
 // "4 ugla", "6 uglova", "22 ugla": a count of corners with its noun.
 std::string cornersText(int count)
 {
   const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-  return IntToStr(count) + (few ? " ugla" : " uglova");
+  return intToStr(count) + (few ? " ugla" : " uglova");
 }
 
 // "1 put", "250 puta".
 std::string timesText(int64_t count)
 {
-  return IntToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " put" : " puta");
+  return intToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " put" : " puta");
 }
 
 std::string kindText(const TMove& move)
 {
-  if (move.Kind == mkRectangle)
+  if (move.kind == mkRectangle)
     return "pravougaonik";
-  if (move.Kind == mkExact)
+  if (move.kind == mkExact)
     return "tačan prolaz";
-  return "petlja od " + cornersText(move.CornerCount);
+  return "petlja od " + cornersText(move.cornerCount);
 }
 
 // "+(1, 3) −(1, 1) +(2, 1) ...": the corners in loop order with their signs.
 std::string cornerList(const TMove& move)
 {
   std::string text;
-  for (int t = 0; t < move.CornerCount; ++t)
-    text += std::string(t > 0 ? " " : "") + (t % 2 == 0 ? "+" : "−") + CornerText(move.Corners[t]);
+  for (int t = 0; t < move.cornerCount; ++t)
+    text += std::string(t > 0 ? " " : "") + (t % 2 == 0 ? "+" : "−") + CornerText(move.corners[t]);
   return text;
 }
 
@@ -56,33 +56,33 @@ std::string fact(const std::string& term, const std::string& text)
 // after it, from the cost before it.
 std::string moveFacts(const TMove& move, int64_t costBefore)
 {
-  const bool exact = move.Kind == mkExact;
+  const bool exact = move.kind == mkExact;
   std::string text = "<dl class=\"facts\">\n";
-  text += fact("Ulazno polje", CornerText(move.Corners[0]));
-  text += fact(exact ? "Ciklus" : "Uglovi", (exact ? cornersText(move.CornerCount) + ": " : "") + cornerList(move));
-  text += fact("θ", IntToStr(move.Theta) + (exact ? ", najveća količina koju ciklus dopušta"
+  text += fact("Ulazno polje", CornerText(move.corners[0]));
+  text += fact(exact ? "Ciklus" : "Uglovi", (exact ? cornersText(move.cornerCount) + ": " : "") + cornerList(move));
+  text += fact("θ", intToStr(move.theta) + (exact ? ", najveća količina koju ciklus dopušta"
                                                   : ", najmanja količina u uglovima sa znakom −"));
-  text += fact(exact ? "Vrijednost ciklusa" : "Vrijednost poteza", IntToStr(move.Value) + " po jedinici");
-  text += fact("Vrijednost funkcije cilja", IntToStr(costBefore) + " + " + IntToStr(move.Theta) + " · (" +
-                                                IntToStr(move.Value) + ") = " + IntToStr(move.CostAfter));
+  text += fact(exact ? "Vrijednost ciklusa" : "Vrijednost poteza", intToStr(move.value) + " po jedinici");
+  text += fact("Vrijednost funkcije cilja", intToStr(costBefore) + " + " + intToStr(move.theta) + " · (" +
+                                                intToStr(move.value) + ") = " + intToStr(move.costAfter));
   return text + "</dl>\n";
 }
 
 std::string balanceNote(const TModel& model)
 {
-  const int64_t capacity = TotalCapacity(model);
-  const int64_t demand = TotalDemand(model);
+  const int64_t capacity = totalCapacity(model);
+  const int64_t demand = totalDemand(model);
   if (capacity > demand)
-    return "Zadatak je otvoren: ukupni kapacitet (" + IntToStr(capacity) + ") veći je od ukupnih potreba (" +
-           IntToStr(demand) + "): količina " + IntToStr(capacity - demand) +
+    return "Zadatak je otvoren: ukupni kapacitet (" + intToStr(capacity) + ") veći je od ukupnih potreba (" +
+           intToStr(demand) + "): količina " + intToStr(capacity - demand) +
            " ostaje neotpremljena. Kolona „Višak“ u planovima pokazuje koliko koje izvorište "
            "zadržava.";
   if (demand > capacity)
-    return "Zadatak je otvoren: ukupne potrebe (" + IntToStr(demand) + ") veće su od ukupnog kapaciteta (" +
-           IntToStr(capacity) + "): količina " + IntToStr(demand - capacity) +
+    return "Zadatak je otvoren: ukupne potrebe (" + intToStr(demand) + ") veće su od ukupnog kapaciteta (" +
+           intToStr(capacity) + "): količina " + intToStr(demand - capacity) +
            " ostaje nepokrivena. Red „Manjak“ u planovima pokazuje koliko kojem odredištu "
            "nedostaje.";
-  return "Zadatak je zatvoren: ukupni kapacitet jednak je ukupnim potrebama (" + IntToStr(capacity) + ").";
+  return "Zadatak je zatvoren: ukupni kapacitet jednak je ukupnim potrebama (" + intToStr(capacity) + ").";
 }
 
 int occupiedCount(const TModel& model)
@@ -144,18 +144,18 @@ void THtmlReport::writeInitialPlan()
       << legend;
 }
 
-void THtmlReport::PassScanned(const TPassScan& scan)
+void THtmlReport::passScanned(const TPassScan& scan)
 {
   writePendingScan();
   pending = scan;
 }
 
-void THtmlReport::MoveApplied(const TMove& move)
+void THtmlReport::moveApplied(const TMove& move)
 {
-  if (move.Kind == mkExact) {
+  if (move.kind == mkExact) {
     writePendingScan();
     writeExactPass(move);
-  } else if (pending && pending->Pass == move.Pass) {
+  } else if (pending && pending->pass == move.pass) {
     const TPassScan scan = *pending;
     pending.reset();
     writeMovePass(move, &scan);
@@ -165,63 +165,63 @@ void THtmlReport::MoveApplied(const TMove& move)
   }
 }
 
-void THtmlReport::RepeatedRun(const TRepeatedRun& run)
+void THtmlReport::repeatedRun(const TRepeatedRun& run)
 {
   writePendingScan();
-  if (run.Moves.empty())
+  if (run.moves.empty())
     return;
-  enterPass(run.FirstPass);
-  const int64_t period = int64_t(run.Moves.size());
-  const int64_t periodSaving = PlanCost(plan) - run.Moves.back().CostAfter;
-  out << "<section class=\"run\" id=\"ponavljanje-" << run.FirstPass << "\">\n<div class=\"block\">\n<h3>Prolazi "
-      << run.FirstPass << "–" << run.LastPass << ": ponovljeni period od " << period << " prolaza</h3>\n<p>Od prolaza "
-      << run.FirstPass << " do prolaza " << run.LastPass << " isti niz od " << period << " prolaza ponovio se "
-      << timesText(run.Repetitions)
+  enterPass(run.firstPass);
+  const int64_t period = int64_t(run.moves.size());
+  const int64_t periodSaving = PlanCost(plan) - run.moves.back().costAfter;
+  out << "<section class=\"run\" id=\"ponavljanje-" << run.firstPass << "\">\n<div class=\"block\">\n<h3>Prolazi "
+      << run.firstPass << "–" << run.lastPass << ": ponovljeni period od " << period << " prolaza</h3>\n<p>Od prolaza "
+      << run.firstPass << " do prolaza " << run.lastPass << " isti niz od " << period << " prolaza ponovio se "
+      << timesText(run.repetitions)
       << ": isti potezi, iste količine θ, a vrijednost funkcije cilja u svakom periodu padne za " << periodSaving
       << ". Period je ispod prikazan jednom, u cjelini.</p>\n<p>Poslije svih ponavljanja vrijednost funkcije cilja "
          "je <strong>"
-      << run.CostAfter << "</strong>.</p>\n</div>\n";
-  for (const TMove& move : run.Moves) {
-    const TPassScan scan = ScanPass(plan, move.Pass);
+      << run.costAfter << "</strong>.</p>\n</div>\n";
+  for (const TMove& move : run.moves) {
+    const TPassScan scan = scanPass(plan, move.pass);
     writeMovePass(move, &scan);
   }
   out << "</section>\n";
-  for (const TMove& move : run.Moves)
-    apply(move, run.Repetitions - 1);
+  for (const TMove& move : run.moves)
+    apply(move, run.repetitions - 1);
 }
 
 void THtmlReport::Stretch(const TPassStretch& stretch)
 {
   writePendingScan();
-  enterPass(stretch.FirstPass);
-  out << "<section class=\"block summary\" id=\"sazetak-" << stretch.FirstPass << "\">\n<h3>Prolazi "
-      << stretch.FirstPass << "–" << stretch.LastPass << ": sažetak</h3>\n<p>"
-      << (stretch.Exact ? "Tačni prolazi" : "Prolazi") << " od " << stretch.FirstPass << ". do " << stretch.LastPass
+  enterPass(stretch.firstPass);
+  out << "<section class=\"block summary\" id=\"sazetak-" << stretch.firstPass << "\">\n<h3>Prolazi "
+      << stretch.firstPass << "–" << stretch.lastPass << ": sažetak</h3>\n<p>"
+      << (stretch.Exact ? "Tačni prolazi" : "Prolazi") << " od " << stretch.firstPass << ". do " << stretch.lastPass
       << ". (ukupno " << stretch.passes() << ") ovdje su sažeti";
   if (stretch.Runs > 0)
     out << "; od toga u ponovljenim periodima " << stretch.RunPasses << " (nizova ponovljenih perioda: " << stretch.Runs
         << ")";
   out << ". Vrijednost funkcije cilja prije njih je " << stretch.CostBefore << ", poslije njih <strong>"
-      << stretch.CostAfter << "</strong>.</p>\n</section>\n";
+      << stretch.costAfter << "</strong>.</p>\n</section>\n";
 }
 
 void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
 {
   writePendingScan();
-  enterPass(run.FirstPass);
-  out << "<section class=\"block summary\" id=\"ponavljanje-" << run.FirstPass << "\">\n<h3>Prolazi " << run.FirstPass
-      << "–" << run.LastPass << ": ponovljeni period od " << run.Moves.size() << " prolaza</h3>\n<p>Od prolaza "
-      << run.FirstPass << " do prolaza " << run.LastPass << " isti niz od " << run.Moves.size()
-      << " prolaza ponovio se " << timesText(run.Repetitions)
+  enterPass(run.firstPass);
+  out << "<section class=\"block summary\" id=\"ponavljanje-" << run.firstPass << "\">\n<h3>Prolazi " << run.firstPass
+      << "–" << run.lastPass << ": ponovljeni period od " << run.moves.size() << " prolaza</h3>\n<p>Od prolaza "
+      << run.firstPass << " do prolaza " << run.lastPass << " isti niz od " << run.moves.size()
+      << " prolaza ponovio se " << timesText(run.repetitions)
       << "; period ovdje nije prikazan. Vrijednost funkcije cilja prije ponavljanja je " << costBefore
-      << ", poslije njih <strong>" << run.CostAfter << "</strong>.</p>\n</section>\n";
+      << ", poslije njih <strong>" << run.costAfter << "</strong>.</p>\n</section>\n";
   SkippedRun(run);
 }
 
 void THtmlReport::NoMovePass(int64_t pass)
 {
   writePendingScan();
-  pending = ScanPass(plan, pass);
+  pending = scanPass(plan, pass);
 }
 
 void THtmlReport::Skipped(const TMove& move)
@@ -231,8 +231,8 @@ void THtmlReport::Skipped(const TMove& move)
 
 void THtmlReport::SkippedRun(const TRepeatedRun& run)
 {
-  for (const TMove& move : run.Moves)
-    apply(move, run.Repetitions);
+  for (const TMove& move : run.moves)
+    apply(move, run.repetitions);
 }
 
 void THtmlReport::writePendingScan()
@@ -241,10 +241,10 @@ void THtmlReport::writePendingScan()
     return;
   const TPassScan scan = *pending;
   pending.reset();
-  enterPass(scan.Pass);
-  out << "<section class=\"block pass\" id=\"" << passId(scan.Pass) << "\">\n<h3>Prolaz " << scan.Pass
+  enterPass(scan.pass);
+  out << "<section class=\"block pass\" id=\"" << passId(scan.pass) << "\">\n<h3>Prolaz " << scan.pass
       << ": nema poteza</h3>\n"
-      << PlanTable(plan, {.Scan = &scan, .Label = "Plan prolaza " + IntToStr(scan.Pass)})
+      << PlanTable(plan, {.Scan = &scan, .Label = "Plan prolaza " + intToStr(scan.pass)})
       << "<p>Nijedno prazno polje nema negativnu vrijednost, pa nijedan ispitani potez ne snižava vrijednost "
          "funkcije cilja ("
       << PlanCost(plan) << "). Prolazi po petljama i pravougaonicima ovdje završavaju.</p>\n</section>\n";
@@ -252,12 +252,12 @@ void THtmlReport::writePendingScan()
 
 void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
 {
-  enterPass(move.Pass);
-  out << "<section class=\"block pass\" id=\"" << passId(move.Pass) << "\">\n<h3>Prolaz " << move.Pass << ": "
+  enterPass(move.pass);
+  out << "<section class=\"block pass\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass << ": "
       << kindText(move) << "</h3>\n"
-      << PlanTable(plan, {.Scan = scan, .Move = &move, .Label = "Plan prolaza " + IntToStr(move.Pass)});
-  if (move.Kind == mkRectangle)
-    out << "<p>Polje " << CornerText(move.Corners[0])
+      << PlanTable(plan, {.Scan = scan, .Move = &move, .Label = "Plan prolaza " + intToStr(move.pass)});
+  if (move.kind == mkRectangle)
+    out << "<p>Polje " << CornerText(move.corners[0])
         << " nema petlju, pa ga prolaz vrednuje pravougaonikom kroz najnižu zauzetu kolonu njegovog reda.</p>\n";
   out << moveFacts(move, PlanCost(plan)) << "</section>\n";
   apply(move, 1);
@@ -265,10 +265,10 @@ void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
 
 void THtmlReport::writeExactPass(const TMove& move)
 {
-  enterPass(move.Pass);
-  out << "<section class=\"block pass exact\" id=\"" << passId(move.Pass) << "\">\n<h3>Prolaz " << move.Pass
+  enterPass(move.pass);
+  out << "<section class=\"block pass exact\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass
       << ": tačan prolaz</h3>\n"
-      << exactReason << PlanTable(plan, {.Move = &move, .Label = "Plan prolaza " + IntToStr(move.Pass)})
+      << exactReason << PlanTable(plan, {.Move = &move, .Label = "Plan prolaza " + intToStr(move.pass)})
       << moveFacts(move, PlanCost(plan)) << "</section>\n";
   apply(move, 1);
 }
@@ -283,11 +283,11 @@ void THtmlReport::enterPass(int64_t pass)
 
 void THtmlReport::apply(const TMove& move, int64_t times)
 {
-  for (int t = 0; t < move.CornerCount; ++t) {
-    const TCorner& corner = move.Corners[t];
-    if (corner.Row > 0 && corner.Col > 0) {
-      int32_t& amount = plan.Cells[corner.Row][corner.Col].Amount;
-      amount = static_cast<int32_t>(amount + (t % 2 == 0 ? 1 : -1) * times * int64_t{move.Theta});
+  for (int t = 0; t < move.cornerCount; ++t) {
+    const TCorner& corner = move.corners[t];
+    if (corner.row > 0 && corner.col > 0) {
+      int32_t& amount = plan.Cells[corner.row][corner.col].Amount;
+      amount = static_cast<int32_t>(amount + (t % 2 == 0 ? 1 : -1) * times * int64_t{move.theta});
     }
   }
 }

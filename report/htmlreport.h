@@ -35,11 +35,11 @@ public:
 
   // The scan is kept until the pass's move arrives; a scan that no move
   // follows is the bounded pass that found none.
-  void PassScanned(const TPassScan& scan) override;
-  void MoveApplied(const TMove& move) override;
+  void passScanned(const TPassScan& scan) override;
+  void moveApplied(const TMove& move) override;
   // One period of the run in full, each pass rescanned on the plan as the
   // period's moves leave it, then how often it repeated.
-  void RepeatedRun(const TRepeatedRun& run) override;
+  void repeatedRun(const TRepeatedRun& run) override;
 
   // A summary block of passes, or of a run, between the passes in full.
   void Stretch(const TPassStretch& stretch) override;

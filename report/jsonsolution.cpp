@@ -64,7 +64,7 @@ template <typename ValueOf> std::string matrixOf(const TModel& model, ValueOf va
     for (int j = 1; j <= model.ColCount; ++j) {
       if (j > 1)
         text += ',';
-      text += IntToStr(valueOf(model.Cells[i][j]));
+      text += intToStr(valueOf(model.Cells[i][j]));
     }
     text += ']';
   }
@@ -82,7 +82,7 @@ std::string listOf(const int32_t* values, int count)
   for (int k = 1; k <= count; ++k) {
     if (k > 1)
       text += ',';
-    text += IntToStr(values[k]);
+    text += intToStr(values[k]);
   }
   return text + ']';
 }
@@ -124,14 +124,14 @@ std::string JsonSolutionLine(const TJsonSolution& solution)
   const TModel& final = solution.Final;
   const int64_t cost = PlanCost(final);
   const int64_t initialCost = PlanCost(initial);
-  std::string text = "{\"rows\":" + IntToStr(final.RowCount) + ",\"columns\":" + IntToStr(final.ColCount) +
+  std::string text = "{\"rows\":" + intToStr(final.RowCount) + ",\"columns\":" + intToStr(final.ColCount) +
                      ",\"initial\":" + amounts(initial) + ",\"plan\":" + amounts(final) +
-                     ",\"iterations\":" + IntToStr(solution.Iterations) + ",\"cost\":" + IntToStr(cost);
+                     ",\"iterations\":" + intToStr(solution.Iterations) + ",\"cost\":" + intToStr(cost);
   text += ",\"costs\":" + matrixOf(initial, [](const TCell& cell) { return cell.Cost; }) +
           ",\"capacities\":" + listOf(initial.Capacity, initial.RowCount) +
-          ",\"demands\":" + listOf(initial.Demand, initial.ColCount) + ",\"initialCost\":" + IntToStr(initialCost) +
-          ",\"balanced\":" + (TotalCapacity(initial) == TotalDemand(initial) ? "true" : "false") +
-          ",\"exactPasses\":" + IntToStr(solution.ExactPasses);
+          ",\"demands\":" + listOf(initial.Demand, initial.ColCount) + ",\"initialCost\":" + intToStr(initialCost) +
+          ",\"balanced\":" + (totalCapacity(initial) == totalDemand(initial) ? "true" : "false") +
+          ",\"exactPasses\":" + intToStr(solution.ExactPasses);
   // The 64-bit numbers, in the order of their fields above.
   const std::pair<const char*, int64_t> wide[] = {{"iterationsText", solution.Iterations},
                                                   {"costText", cost},
@@ -139,7 +139,7 @@ std::string JsonSolutionLine(const TJsonSolution& solution)
                                                   {"exactPassesText", solution.ExactPasses}};
   for (const auto& [name, value] : wide)
     if (value > ExactJsonInteger || value < -ExactJsonInteger)
-      text += ",\"" + std::string(name) + "\":\"" + IntToStr(value) + '"';
+      text += ",\"" + std::string(name) + "\":\"" + intToStr(value) + '"';
   if (solution.File)
     text += ",\"file\":" + JsonString(*solution.File);
   return text + "}\n";

@@ -7,36 +7,36 @@ TPassSummary::TPassSummary(TPassObserver& full, TSummaryWriter& writer, int64_t 
 {
 }
 
-void TPassSummary::PassScanned(const TPassScan& scan)
+void TPassSummary::passScanned(const TPassScan& scan)
 {
   if (showing())
-    full.PassScanned(scan);
+    full.passScanned(scan);
 }
 
-void TPassSummary::MoveApplied(const TMove& move)
+void TPassSummary::moveApplied(const TMove& move)
 {
-  const bool exact = move.Kind == mkExact;
+  const bool exact = move.kind == mkExact;
   if (exact && !exactSeen) {
     endBoundedPasses();
     exactSeen = true;
   }
   if (showing()) {
-    full.MoveApplied(move);
+    full.moveApplied(move);
     ++shown;
   } else {
     writer.Skipped(move);
-    extend(move.Pass, move.Pass, exact);
+    extend(move.pass, move.pass, exact);
   }
-  cost = move.CostAfter;
-  stretch.CostAfter = cost;
-  lastReported = move.Pass;
+  cost = move.costAfter;
+  stretch.costAfter = cost;
+  lastReported = move.pass;
 }
 
-void TPassSummary::RepeatedRun(const TRepeatedRun& run)
+void TPassSummary::repeatedRun(const TRepeatedRun& run)
 {
-  const int64_t period = int64_t(run.Moves.size());
+  const int64_t period = int64_t(run.moves.size());
   if (showing() && shown + period <= FullPasses) {
-    full.RepeatedRun(run);
+    full.repeatedRun(run);
     shown += period;
   } else {
     // A period too long for what is left of the passes in full ends them, so
@@ -49,14 +49,14 @@ void TPassSummary::RepeatedRun(const TRepeatedRun& run)
       ++summaries;
     } else {
       writer.SkippedRun(run);
-      extend(run.FirstPass, run.LastPass, false);
-      stretch.RunPasses += run.LastPass - run.FirstPass + 1;
+      extend(run.firstPass, run.lastPass, false);
+      stretch.RunPasses += run.lastPass - run.firstPass + 1;
       ++stretch.Runs;
     }
   }
-  cost = run.CostAfter;
-  stretch.CostAfter = cost;
-  lastReported = run.LastPass;
+  cost = run.costAfter;
+  stretch.costAfter = cost;
+  lastReported = run.lastPass;
 }
 
 void TPassSummary::finish()
@@ -75,10 +75,10 @@ void TPassSummary::extend(int64_t firstPass, int64_t lastPass, bool exact)
   if (open && stretch.Exact != exact)
     flush();
   if (!open) {
-    stretch = TPassStretch{.FirstPass = firstPass, .CostBefore = cost, .Exact = exact};
+    stretch = TPassStretch{.firstPass = firstPass, .CostBefore = cost, .Exact = exact};
     open = true;
   }
-  stretch.LastPass = lastPass;
+  stretch.lastPass = lastPass;
 }
 
 void TPassSummary::flush()

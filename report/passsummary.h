@@ -19,15 +19,15 @@
 
 // Passes that a report summarises instead of showing them.
 struct TPassStretch {
-  int64_t FirstPass = 0;
-  int64_t LastPass = 0;
+  int64_t firstPass = 0;
+  int64_t lastPass = 0;
   int64_t RunPasses = 0;  // how many of them lie in runs of repeated passes
   int64_t Runs = 0;       // in how many runs
   int64_t CostBefore = 0;
-  int64_t CostAfter = 0;
+  int64_t costAfter = 0;
   bool Exact = false;  // exact passes, rather than bounded ones
 
-  int64_t passes() const { return LastPass - FirstPass + 1; }
+  int64_t passes() const { return lastPass - firstPass + 1; }
 };
 
 // What a report writes besides its passes in full.
@@ -54,11 +54,11 @@ public:
 
   TPassSummary(TPassObserver& full, TSummaryWriter& writer, int64_t initialCost);
 
-  void MoveApplied(const TMove& move) override;
-  void PassScanned(const TPassScan& scan) override;
-  void RepeatedRun(const TRepeatedRun& run) override;
+  void moveApplied(const TMove& move) override;
+  void passScanned(const TPassScan& scan) override;
+  void repeatedRun(const TRepeatedRun& run) override;
   // Only the scans of passes shown in full are wanted.
-  bool WantsScans() const override { return showing(); }
+  bool wantsScans() const override { return showing(); }
 
   // Writes what is still summarised, once OptimisePlan has returned.
   void finish();

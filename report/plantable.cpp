@@ -46,8 +46,8 @@ class TGrid {
 public:
   TGrid(const TModel& model, bool costsOnly) : model(model)
   {
-    const int64_t capacity = TotalCapacity(model);
-    const int64_t demand = TotalDemand(model);
+    const int64_t capacity = totalCapacity(model);
+    const int64_t demand = totalDemand(model);
     SlackCol = !costsOnly && capacity > demand;
     SlackRow = !costsOnly && demand > capacity;
     Balanced = capacity == demand;
@@ -62,8 +62,8 @@ public:
   int rowCount() const { return demandRow() + 1; }
 
   // Where a corner of a move lies in the grid.
-  int rowOf(const TCorner& corner) const { return corner.Row == 0 ? slackRow() : corner.Row; }
-  int colOf(const TCorner& corner) const { return corner.Col == 0 ? slackCol() : corner.Col; }
+  int rowOf(const TCorner& corner) const { return corner.row == 0 ? slackRow() : corner.row; }
+  int colOf(const TCorner& corner) const { return corner.col == 0 ? slackCol() : corner.col; }
 
   const TModel& model;
   bool SlackCol = false;
@@ -88,8 +88,8 @@ public:
       : model(model), content(content), grid(model, content.CostsOnly)
   {
     if (content.Move)
-      for (int t = 0; t < content.Move->CornerCount; ++t) {
-        const TCorner& corner = content.Move->Corners[t];
+      for (int t = 0; t < content.Move->cornerCount; ++t) {
+        const TCorner& corner = content.Move->corners[t];
         sign[grid.rowOf(corner)][grid.colOf(corner)] = t % 2 == 0 ? "+" : "−";
       }
     widths = columnWidths(grid, longestMainText(), longestCostText());
@@ -142,11 +142,11 @@ private:
   {
     std::string text;
     if (r == grid.demandRow() && c == grid.capacityCol())
-      text = grid.Balanced ? IntToStr(grid.Total) : "";
+      text = grid.Balanced ? intToStr(grid.Total) : "";
     else if (r == grid.demandRow() && c != grid.slackCol())
-      text = IntToStr(model.Demand[c]);
+      text = intToStr(model.Demand[c]);
     else if (c == grid.capacityCol() && r != grid.slackRow())
-      text = IntToStr(model.Capacity[r]);
+      text = intToStr(model.Capacity[r]);
     return "<td class=\"total\">" + text + "</td>";
   }
 
@@ -156,16 +156,16 @@ private:
   }
   std::string columnHeader(int c) const
   {
-    return c == grid.capacityCol() ? "Kapaciteti" : c == grid.slackCol() ? "Višak" : "Odr." + IntToStr(c);
+    return c == grid.capacityCol() ? "Kapaciteti" : c == grid.slackCol() ? "Višak" : "Odr." + intToStr(c);
   }
   std::string rowHeader(int r) const
   {
-    return r == grid.demandRow() ? "Potrebe" : r == grid.slackRow() ? "Manjak" : "Izvoriste " + IntToStr(r);
+    return r == grid.demandRow() ? "Potrebe" : r == grid.slackRow() ? "Manjak" : "Izvoriste " + intToStr(r);
   }
 
   std::string openCell(int r, int c, const TCorner& corner, const char* cls) const
   {
-    std::string text = "<td data-cell=\"" + IntToStr(corner.Row) + "," + IntToStr(corner.Col) + "\"";
+    std::string text = "<td data-cell=\"" + intToStr(corner.row) + "," + intToStr(corner.col) + "\"";
     if (*cls)
       text += std::string(" class=\"") + cls + "\"";
     text += ">";
@@ -176,23 +176,23 @@ private:
 
   std::string slackCell(int r, int c, const TCorner& corner, int64_t amount) const
   {
-    return openCell(r, c, corner, "slack") + "<span class=\"amt\">" + IntToStr(amount) + "</span></td>";
+    return openCell(r, c, corner, "slack") + "<span class=\"amt\">" + intToStr(amount) + "</span></td>";
   }
 
   std::string planCell(int i, int j) const
   {
     const TCell& cell = model.Cells[i][j];
     if (content.CostsOnly)
-      return openCell(i, j, {i, j}, "") + "<span class=\"amt\">" + IntToStr(cell.Cost) + "</span></td>";
-    std::string text = openCell(i, j, {i, j}, "") + "<span class=\"cost\">" + IntToStr(cell.Cost) + "</span>";
+      return openCell(i, j, {i, j}, "") + "<span class=\"amt\">" + intToStr(cell.Cost) + "</span></td>";
+    std::string text = openCell(i, j, {i, j}, "") + "<span class=\"cost\">" + intToStr(cell.Cost) + "</span>";
     if (cell.Amount != 0)
-      text += "<span class=\"amt\">" + IntToStr(cell.Amount) + "</span>";
-    else if (content.Scan && content.Scan->Empty[i][j]) {
-      if (!content.Scan->HasMove[i][j])
+      text += "<span class=\"amt\">" + intToStr(cell.Amount) + "</span>";
+    else if (content.Scan && content.Scan->empty[i][j]) {
+      if (!content.Scan->hasMove[i][j])
         text += "<span class=\"val none\">–</span>";
       else
-        text += std::string("<span class=\"val") + (content.Scan->ByLoop[i][j] ? "" : " rect") + "\">" +
-                IntToStr(content.Scan->Value[i][j]) + "</span>";
+        text += std::string("<span class=\"val") + (content.Scan->byLoop[i][j] ? "" : " rect") + "\">" +
+                intToStr(content.Scan->value[i][j]) + "</span>";
     }
     return text + "</td>";
   }
@@ -200,13 +200,13 @@ private:
   size_t longestMainText() const
   {
     size_t longest = 1;
-    const auto fit = [&](int64_t value) { longest = std::max(longest, IntToStr(value).size()); };
+    const auto fit = [&](int64_t value) { longest = std::max(longest, intToStr(value).size()); };
     for (int i = 1; i <= model.RowCount; ++i) {
       fit(model.Capacity[i]);
       for (int j = 1; j <= model.ColCount; ++j) {
         fit(content.CostsOnly ? model.Cells[i][j].Cost : model.Cells[i][j].Amount);
-        if (content.Scan && content.Scan->HasMove[i][j])
-          fit(content.Scan->Value[i][j]);
+        if (content.Scan && content.Scan->hasMove[i][j])
+          fit(content.Scan->value[i][j]);
       }
     }
     for (int j = 1; j <= model.ColCount; ++j)
@@ -220,7 +220,7 @@ private:
     size_t longest = 1;
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j)
-        longest = std::max(longest, IntToStr(model.Cells[i][j].Cost).size());
+        longest = std::max(longest, intToStr(model.Cells[i][j].Cost).size());
     return content.CostsOnly ? 1 : longest;
   }
 
@@ -233,12 +233,12 @@ private:
   {
     const TMove& move = *content.Move;
     std::string path;
-    for (int t = 0; t < move.CornerCount; ++t) {
-      const TCorner& corner = move.Corners[t];
+    for (int t = 0; t < move.cornerCount; ++t) {
+      const TCorner& corner = move.corners[t];
       path += (t == 0 ? "M" : " L") + emText(centreX(grid.colOf(corner))) + " " + emText(centreY(grid.rowOf(corner)));
     }
-    const int r = grid.rowOf(move.Corners[0]);
-    const int c = grid.colOf(move.Corners[0]);
+    const int r = grid.rowOf(move.corners[0]);
+    const int c = grid.colOf(move.corners[0]);
     constexpr int inset = 10;
     return "<svg class=\"move\" viewBox=\"0 0 " + emText(left.back()) + " " + emText(grid.rowCount() * RowHeight) +
            "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
@@ -268,7 +268,7 @@ std::string PlanTable(const TModel& model, const TTableContent& content)
 
 std::string CornerText(const TCorner& corner)
 {
-  const std::string row = corner.Row == 0 ? "manjak" : IntToStr(corner.Row);
-  const std::string col = corner.Col == 0 ? "višak" : IntToStr(corner.Col);
+  const std::string row = corner.row == 0 ? "manjak" : intToStr(corner.row);
+  const std::string col = corner.col == 0 ? "višak" : intToStr(corner.col);
   return '(' + row + ", " + col + ')';
 }

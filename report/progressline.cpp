@@ -18,12 +18,12 @@ TProgressLine::~TProgressLine()
   finish();
 }
 
-bool TProgressLine::Continue(int64_t passes)
+bool TProgressLine::shouldContinue(int64_t passes)
 {
   const std::chrono::milliseconds now = clock();
   if (now - start < Delay || (width > 0 && now - written < Interval))
     return true;
-  const std::string line = "Racunam ... " + IntToStr(passes) + " prolaza";
+  const std::string line = "Racunam ... " + intToStr(passes) + " prolaza";
   // A shorter line than the one before it (there is none while the count
   // grows) would leave the end of the old one; spaces cover it.
   out << '\r' << line << std::string(width > line.size() ? width - line.size() : 0, ' ') << std::flush;

@@ -27,7 +27,7 @@ public:
   ~TProgressLine() override;
 
   // Always goes on: the line only follows the solve.
-  bool Continue(int64_t passes) override;
+  bool shouldContinue(int64_t passes) override;
   // Clears the line, if one was written; the destructor does it too.
   void finish();
 

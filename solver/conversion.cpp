@@ -141,7 +141,7 @@ std::string quoted(std::string_view text)
 
 }  // namespace
 
-std::optional<int32_t> TryStrToInt(std::string_view text)
+std::optional<int32_t> tryStrToInt(std::string_view text)
 {
   const size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos)
@@ -164,19 +164,19 @@ std::optional<int32_t> TryStrToInt(std::string_view text)
   return parseDecimal(text, negative);
 }
 
-int32_t StrToInt(const std::string& text, int field)
+int32_t strToInt(const std::string& text, int field)
 {
-  if (const auto value = TryStrToInt(text))
+  if (const auto value = tryStrToInt(text))
     return *value;
   throw EConvertError("'" + quoted(text) + "' is not a valid integer value", field);
 }
 
-std::string IntToStr(int64_t value)
+std::string intToStr(int64_t value)
 {
   return std::to_string(value);
 }
 
-std::string ErrorBoxText(const std::string& message)
+std::string errorBoxText(const std::string& message)
 {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
     return message + ".";

@@ -17,28 +17,28 @@
 // text was refused, or 0 when the text does not come from a field.
 class EConvertError : public std::runtime_error {
 public:
-  explicit EConvertError(const std::string& message, int field = 0) : std::runtime_error(message), Field(field) {}
-  int Field;
+  explicit EConvertError(const std::string& message, int field = 0) : std::runtime_error(message), field(field) {}
+  int field;
 };
 
 // Accepts leading spaces, at most one sign, then a decimal number within the
 // signed 32-bit range or a hexadecimal one introduced by "$", "x", "X", "0x" or
 // "0X" with one to eight significant digits, taken as a 32-bit pattern and
 // negated after "-". Nothing may follow. Returns no value for anything else.
-std::optional<int32_t> TryStrToInt(std::string_view text);
+std::optional<int32_t> tryStrToInt(std::string_view text);
 
-// TryStrToInt, raising EConvertError "'<text>' is not a valid integer value"
+// tryStrToInt, raising EConvertError "'<text>' is not a valid integer value"
 // (with Field) on a refused text. The message quotes the text whole up to 64
 // characters, and the first 64 followed by "…" beyond; a character that would
 // show nothing or cut the message (a NUL, a control character, a mark of
 // writing direction) appears as \xNN or \uNNNN, and so does a byte that is
 // not UTF-8.
-int32_t StrToInt(const std::string& text, int field = 0);
+int32_t strToInt(const std::string& text, int field = 0);
 
 // Plain decimal, "-" before negative values.
-std::string IntToStr(int64_t value);
+std::string intToStr(int64_t value);
 
 // The text the standard error box shows for an error message: the message
 // with a full stop appended when its last character comes after "." in
 // character order.
-std::string ErrorBoxText(const std::string& message);
+std::string errorBoxText(const std::string& message);

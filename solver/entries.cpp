@@ -12,7 +12,7 @@ namespace {
 
 int32_t readSize(const std::string& text, int field, const char* rangeMessage)
 {
-  const int32_t size = StrToInt(text, field);
+  const int32_t size = strToInt(text, field);
   if (size < 1 || size > MaxSize)
     throw EConvertError(rangeMessage, field);
   return size;
@@ -39,7 +39,7 @@ void refuseTooLargeTotal(const int32_t* quantity, int count, FieldOf fieldOf, co
 
 }  // namespace
 
-TSizes ReadSizes(const std::string& columnsText, const std::string& rowsText)
+TSizes readSizes(const std::string& columnsText, const std::string& rowsText)
 {
   TSizes sizes;
   sizes.ColCount = readSize(columnsText, ColumnsField, "Broj kolona mora biti od 1 do 10");
@@ -47,29 +47,29 @@ TSizes ReadSizes(const std::string& columnsText, const std::string& rowsText)
   return sizes;
 }
 
-TEntries ReadEntries(const TSizes& sizes, const TFieldText& textOf)
+TEntries readEntries(const TSizes& sizes, const TFieldText& textOf)
 {
-  const auto read = [&](int field) { return StrToInt(textOf(field), field); };
+  const auto read = [&](int field) { return strToInt(textOf(field), field); };
   TEntries entries;
   for (int i = 1; i <= sizes.RowCount; ++i)
     for (int j = 1; j <= sizes.ColCount; ++j)
-      entries.Cost[i][j] = read(CostField(i, j));
+      entries.Cost[i][j] = read(costField(i, j));
   for (int j = 1; j <= sizes.ColCount; ++j)
-    entries.Demand[j] = read(DemandField(j));
+    entries.Demand[j] = read(demandField(j));
   for (int i = 1; i <= sizes.RowCount; ++i)
-    entries.Capacity[i] = read(CapacityField(i));
+    entries.Capacity[i] = read(capacityField(i));
 
   for (int j = 1; j <= sizes.ColCount; ++j)
-    refuseNegative(entries.Demand[j], DemandField(j));
+    refuseNegative(entries.Demand[j], demandField(j));
   for (int i = 1; i <= sizes.RowCount; ++i)
-    refuseNegative(entries.Capacity[i], CapacityField(i));
+    refuseNegative(entries.Capacity[i], capacityField(i));
 
-  refuseTooLargeTotal(entries.Capacity, sizes.RowCount, CapacityField, "Ukupni kapacitet je prevelik");
-  refuseTooLargeTotal(entries.Demand, sizes.ColCount, DemandField, "Ukupne potrebe su prevelike");
+  refuseTooLargeTotal(entries.Capacity, sizes.RowCount, capacityField, "Ukupni kapacitet je prevelik");
+  refuseTooLargeTotal(entries.Demand, sizes.ColCount, demandField, "Ukupne potrebe su prevelike");
   return entries;
 }
 
-void EnterProblem(TModel& model, const TEntries& entries)
+void enterProblem(TModel& model, const TEntries& entries)
 {
   ClearCells(model);
   for (int i = 1; i <= model.RowCount; ++i)

@@ -23,7 +23,7 @@
 // first + LatticeSize(r - 1) + (c - 1), numbered row by row from the grid's
 // first field. The window's result grid follows the same rule.
 constexpr int LatticeSize = MaxSize + 1;
-constexpr int LatticeField(int first, int r, int c)
+constexpr int latticeField(int first, int r, int c)
 {
   return first + LatticeSize * (r - 1) + (c - 1);
 }
@@ -32,19 +32,19 @@ constexpr int InputFieldCount = 122;
 constexpr int ColumnsField = 1;
 constexpr int RowsField = 2;
 constexpr int FirstCostField = 3;
-constexpr int CostField(int i, int j)
+constexpr int costField(int i, int j)
 {
-  return LatticeField(FirstCostField, i, j);
+  return latticeField(FirstCostField, i, j);
 }
-constexpr int CapacityField(int i)
+constexpr int capacityField(int i)
 {
-  return LatticeField(FirstCostField, i, LatticeSize);
+  return latticeField(FirstCostField, i, LatticeSize);
 }
-constexpr int DemandField(int j)
+constexpr int demandField(int j)
 {
-  return LatticeField(FirstCostField, LatticeSize, j);
+  return latticeField(FirstCostField, LatticeSize, j);
 }
-static_assert(DemandField(MaxSize) == InputFieldCount);
+static_assert(demandField(MaxSize) == InputFieldCount);
 
 // The UTF-8 text of input field k (1..InputFieldCount).
 using TFieldText = std::function<std::string(int field)>;
@@ -58,7 +58,7 @@ struct TSizes {
 // lies in 1..MaxSize. Raises EConvertError naming the first refused field:
 // the conversion's message, or "Broj kolona mora biti od 1 do 10" /
 // "Broj redova mora biti od 1 do 10".
-TSizes ReadSizes(const std::string& columnsText, const std::string& rowsText);
+TSizes readSizes(const std::string& columnsText, const std::string& rowsText);
 
 struct TEntries {
   int32_t Cost[MaxSize + 1][MaxSize + 1]{};
@@ -74,8 +74,8 @@ struct TEntries {
 // naming the field at which the running total passes the limit). Raises
 // EConvertError naming the first refused field; reads no field outside the
 // problem area and changes nothing.
-TEntries ReadEntries(const TSizes& sizes, const TFieldText& textOf);
+TEntries readEntries(const TSizes& sizes, const TFieldText& textOf);
 
 // Stores accepted entries in the model: ClearCells, then the costs, demands and
 // capacities of the problem area given by the model's RowCount and ColCount.
-void EnterProblem(TModel& model, const TEntries& entries);
+void enterProblem(TModel& model, const TEntries& entries);

@@ -79,10 +79,10 @@ int numberTrees(const TModel& model, const TPlanForest& forest, int (&tree)[MaxN
   std::fill(tree, tree + MaxNodes, -1);
   const auto number = [&](int node) {
     int top = node;  // up to the root or to a node already numbered
-    while (tree[top] < 0 && forest.Parent[top] != 0)
-      top = forest.Parent[top];
+    while (tree[top] < 0 && forest.parent[top] != 0)
+      top = forest.parent[top];
     const int found = tree[top] >= 0 ? tree[top] : count++;
-    for (int at = node; tree[at] < 0; at = forest.Parent[at] != 0 ? forest.Parent[at] : at)
+    for (int at = node; tree[at] < 0; at = forest.parent[at] != 0 ? forest.parent[at] : at)
       tree[at] = found;
   };
   for (int i = 1; i <= model.RowCount; ++i)
@@ -105,9 +105,9 @@ bool treesShiftApart(const TModel& model, const TPlanForest& forest)
 {
   int roots = 0;
   for (int i = 1; i <= model.RowCount; ++i)
-    roots += forest.Parent[rowNode(i)] == 0;
+    roots += forest.parent[rowNode(i)] == 0;
   for (int j = 1; j <= model.ColCount; ++j)
-    roots += forest.Parent[colNode(j)] == 0;
+    roots += forest.parent[colNode(j)] == 0;
   if (roots == 1)
     return false;
   int tree[MaxNodes];
@@ -157,7 +157,7 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
     bool cheapest = true;
     for (int j = 1; j <= model.ColCount; ++j)
       cheapest &= model.Cells[i][j].Amount < 0 || forest.value(model, i, j) >= 0;
-    forEachIndex(forest.OffTreeInRow[i], [&](int j) { cheapest &= forest.value(model, i, j) == 0; });
+    forEachIndex(forest.offTreeInRow[i], [&](int j) { cheapest &= forest.value(model, i, j) == 0; });
     if (!cheapest)
       return treesShiftApart(model, forest);
   }
@@ -169,8 +169,8 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
 TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
     : Rows(model.RowCount), Cols(model.ColCount)
 {
-  const int64_t capacity = TotalCapacity(model);
-  const int64_t demand = TotalDemand(model);
+  const int64_t capacity = totalCapacity(model);
+  const int64_t demand = totalDemand(model);
   NodeCount = colNode(Cols) + 1;
   HasSlack = capacity != demand;
   Cheapest = !HasSlack && provedCheapest(model, forest);
@@ -194,12 +194,12 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TP
       rowShipped += amount;
       shipped[j] += amount;
     }
-    flows.Cols[i] = plan.OccupiedInRow[i];
+    flows.Cols[i] = plan.occupiedInRow[i];
     if (capacity > demand)
       addSlackArc(i * Stride, model.Capacity[i] - rowShipped, flows);
   }
   for (int j = 1; j <= Cols; ++j)
-    flows.Rows[j] = plan.OccupiedInCol[j];
+    flows.Rows[j] = plan.occupiedInCol[j];
   if (demand > capacity)
     for (int j = 1; j <= Cols; ++j)
       addSlackArc(j, model.Demand[j] - shipped[j], flows);
@@ -530,12 +530,12 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
       int first = 0;  // the first cell whose amount grows
       while (!cycle[first].Grows || !isCell(cycle[first].Arc))
         ++first;
-      move->Kind = mkExact;
-      move->CornerCount = length;
+      move->kind = mkExact;
+      move->cornerCount = length;
       for (int t = 0; t < length; ++t)
-        move->Corners[t] = corner(cycle[(first + t) % length].Arc);
-      move->Value = value;
-      move->Theta = static_cast<int32_t>(theta);
+        move->corners[t] = corner(cycle[(first + t) % length].Arc);
+      move->value = value;
+      move->theta = static_cast<int32_t>(theta);
     }
     return true;
   }

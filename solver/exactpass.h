@@ -47,13 +47,13 @@ public:
   // amounts and returns true; pivots that shift nothing change only the tree.
   // Returns false, changing nothing more, when no cheaper plan exists (or when
   // a cell would leave the 32-bit range, which takes amounts no valid problem
-  // has). When move is given, fills its Kind (mkExact), Corners (from the first
-  // cell whose amount grows, in cycle order), CornerCount, Value and Theta.
+  // has). When move is given, fills its kind (mkExact), corners (from the first
+  // cell whose amount grows, in cycle order), cornerCount, value and theta.
   // Expects the model's amounts to be those of the last call.
   bool applyMove(TModel& model, TMove* move);
 
-  // Arc ids are corners: id Row * (MaxSize + 1) + Col, so that the cells come
-  // row by row, each row's slack arc (Col 0) first; arc order is id order.
+  // Arc ids are corners: id row * (MaxSize + 1) + col, so that the cells come
+  // row by row, each row's slack arc (col 0) first; arc order is id order.
   static constexpr int Stride = MaxSize + 1;
   static constexpr int MaxArcs = Stride * Stride;
 

@@ -20,7 +20,7 @@ int64_t PlanCost(const TModel& model)
   return sum;
 }
 
-int64_t TotalCapacity(const TModel& model)
+int64_t totalCapacity(const TModel& model)
 {
   int64_t total = 0;
   for (int i = 1; i <= model.RowCount; ++i)
@@ -28,7 +28,7 @@ int64_t TotalCapacity(const TModel& model)
   return total;
 }
 
-int64_t TotalDemand(const TModel& model)
+int64_t totalDemand(const TModel& model)
 {
   int64_t total = 0;
   for (int j = 1; j <= model.ColCount; ++j)

@@ -32,8 +32,8 @@ void ClearCells(TModel& model);
 
 // The totals of the capacities and of the demands of the problem area, in 64
 // bits.
-int64_t TotalCapacity(const TModel& model);
-int64_t TotalDemand(const TModel& model);
+int64_t totalCapacity(const TModel& model);
+int64_t totalDemand(const TModel& model);
 
 // The value of the objective function: the sum of Cost * Amount over the
 // problem area, computed exactly in 64 bits. 0 when either count is below 1.

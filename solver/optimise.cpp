@@ -51,13 +51,13 @@ struct TLoop {
   // the tree paths to the single cell outside the trees (first to its row or
   // first to its column), or by its cell's loop search.
   enum TTrace { Traced, TreePath, RowFirst, ColFirst, Search };
-  TMoveKind Kind = mkRectangle;
+  TMoveKind kind = mkRectangle;
   TTrace Trace = Traced;
   int Rows[4]{};
   int Cols[4]{};
-  int64_t Value = 0;
+  int64_t value = 0;
 
-  int sides() const { return Kind == mkRectangle ? 2 : int{Kind}; }
+  int sides() const { return kind == mkRectangle ? 2 : int{kind}; }
   int cornerCount() const { return 2 * sides(); }
   // Corner t in loop order: even t a plus corner, odd t a minus corner.
   TCorner corner(int t) const
@@ -148,8 +148,8 @@ inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
 // the first row that has it, so that one reduction at the end serves all rows.
 // Row i's potential is rowPotentials[rowNode(i)].
 struct TCellLowest {
-  int32_t Value;
-  int Cell;
+  int32_t value;
+  int cell;
 };
 // The least of twelve lanes, eight and four, in every lane of the result.
 __attribute__((target("avx2"))) inline __m128i leastOf(__m256i eight, __m128i four)
@@ -216,11 +216,11 @@ void clearMarks(TModel& model)
 // an equal value there may still come first in scan order: its filter is
 // `<=` and consider() decides.
 struct TChoice {
-  TLoop Move;  // Move.Value is BestValue, 0 at the start of the pass
+  TLoop Move;  // Move.value is BestValue, 0 at the start of the pass
 
   void consider(const TLoop& loop)
   {
-    if (loop.Value < Move.Value || (loop.Value == Move.Value && earlier(loop, Move)))
+    if (loop.value < Move.value || (loop.value == Move.value && earlier(loop, Move)))
       Move = loop;
   }
   static bool earlier(const TLoop& a, const TLoop& b)
@@ -262,8 +262,8 @@ public:
   TLoop move() const
   {
     TLoop loop;
-    loop.Value = value();
-    if (loop.Value == 0)
+    loop.value = value();
+    if (loop.value == 0)
       return {};
     loop.Rows[0] = lowestKey >> 4 & 15;
     loop.Cols[0] = lowestKey & 15;
@@ -296,41 +296,41 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
   // row i can visit) less the size of that, so no loop on the path can reach
   // the choice when even the lowest value of a cell (lowest) with that added
   // stays above it.
-  const int64_t u = forest.Potential[rowNode(i)];
+  const int64_t u = forest.potential[rowNode(i)];
   const auto hopeless = [&](int64_t partial, int r) {
-    const int64_t added = partial + u - forest.Potential[rowNode(r)];
-    return lowest - spread + 2 * std::max<int64_t>(added, 0) > choice.Move.Value;
+    const int64_t added = partial + u - forest.potential[rowNode(r)];
+    return lowest - spread + 2 * std::max<int64_t>(added, 0) > choice.Move.value;
   };
   TLoop path;
   path.Rows[0] = i;
   const auto offer = [&](int j, TMoveKind kind, int64_t value) {
-    if (value <= choice.Move.Value) {
-      path.Kind = kind;
+    if (value <= choice.Move.value) {
+      path.kind = kind;
       path.Cols[0] = j;
-      path.Value = value;
+      path.value = value;
       choice.consider(path);
     }
   };
-  forEachIndex(plan.OccupiedInRow[i], [&](int c2) {
+  forEachIndex(plan.occupiedInRow[i], [&](int c2) {
     path.Cols[1] = c2;
     const int64_t toC2 = -cost(i, c2);
-    forEachIndex(plan.OccupiedInCol[c2] & ~indexBit(i), [&](int r2) {
+    forEachIndex(plan.occupiedInCol[c2] & ~indexBit(i), [&](int r2) {
       path.Rows[1] = r2;
       const int64_t atR2 = toC2 + cost(r2, c2);
       if (hopeless(atR2, r2))
         return;
-      forEachIndex(plan.OccupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
+      forEachIndex(plan.occupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
         const int64_t toC3 = atR2 - cost(r2, c3);
         if (emptyCols & indexBit(c3))
           offer(c3, mkLoop4, toC3 + cost(i, c3));
         path.Cols[2] = c3;
         const TIndexSet closing3 = emptyCols & ~indexBit(c3);  // deeper loops cannot close in c3
-        forEachIndex(plan.OccupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
+        forEachIndex(plan.occupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
           path.Rows[2] = r3;
           const int64_t atR3 = toC3 + cost(r3, c3);
           if (hopeless(atR3, r3))
             return;
-          TIndexSet cols4 = plan.OccupiedInRow[r3] & ~indexBit(c3);
+          TIndexSet cols4 = plan.occupiedInRow[r3] & ~indexBit(c3);
           if (r3 == i)
             cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
           forEachIndex(cols4, [&](int c4) {
@@ -338,7 +338,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
             if (closing3 & indexBit(c4))
               offer(c4, mkLoop6, toC4 + cost(i, c4));
             path.Cols[3] = c4;
-            TIndexSet rows4 = plan.OccupiedInCol[c4] & ~indexBit(r3);
+            TIndexSet rows4 = plan.occupiedInCol[c4] & ~indexBit(r3);
             if (c4 == c2)
               rows4 &= ~(indexBit(i) | indexBit(r2));  // (i, c2) and (r2, c2) are corners
             const TIndexSet closing = closing3 & ~indexBit(c4);
@@ -347,7 +347,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
               const int64_t atR4 = toC4 + cost(r4, c4);
               if (hopeless(atR4, r4))
                 return;
-              forEachIndex(plan.OccupiedInRow[r4] & closing,
+              forEachIndex(plan.occupiedInRow[r4] & closing,
                            [&](int j) { offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j)); });
             });
           });
@@ -396,10 +396,10 @@ public:
   // Marks the columns whose occupied cells a move changed.
   void moved(const TCellChange& change)
   {
-    for (int e = 0; e < change.EnteredCount; ++e)
-      stale |= indexBit(change.Entered[e].Col);
-    for (int e = 0; e < change.EmptiedCount; ++e)
-      stale |= indexBit(change.Emptied[e].Col);
+    for (int e = 0; e < change.enteredCount; ++e)
+      stale |= indexBit(change.entered[e].col);
+    for (int e = 0; e < change.emptiedCount; ++e)
+      stale |= indexBit(change.emptied[e].col);
   }
   // Brings the columns used up to date.
   void update(const TCosts& cost, const TPlanIndex& plan, int cols, TIndexSet used)
@@ -429,7 +429,7 @@ private:
   {
     int32_t keys[TCosts::NarrowWidth];
     std::fill(keys, keys + TCosts::NarrowWidth, NarrowNone);
-    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+    forEachIndex(plan.occupiedInCol[j], [&](int k) {
       const int32_t* row = cost.narrowRow(k);
       const int32_t atJ = row[j];
       for (int l = 0; l < TCosts::NarrowWidth; ++l)
@@ -444,7 +444,7 @@ private:
   {
     for (int l = 1; l <= cols; ++l)
       lowest[j][l] = None;
-    forEachIndex(plan.OccupiedInCol[j], [&](int k) {
+    forEachIndex(plan.occupiedInCol[j], [&](int k) {
       for (int l = 1; l <= cols; ++l)
         lowest[j][l] = std::min(lowest[j][l], (cost(k, l) - cost(k, j)) * 16 + k);
     });
@@ -467,7 +467,7 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
       const int cell = TRectangleCells::Cell[w][std::countr_zero(bits)];
       const int i = cell >> 4;
       const int j = cell & 15;
-      const int l = std::countr_zero(plan.OccupiedInRow[i]);
+      const int l = std::countr_zero(plan.occupiedInRow[i]);
       const int64_t lowest = minima.of(cost.narrow(), j, l);
       choice.offer(cost(i, j) - cost(i, l) + (lowest >> 4), cell, TKeyedChoice::rectangle(lowest & 15, l));
     }
@@ -477,9 +477,9 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
 // tree path from its row to its column, valued by the potentials.
 void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TKeyedChoice& choice)
 {
-  const int64_t u = forest.Potential[rowNode(i)];
+  const int64_t u = forest.potential[rowNode(i)];
   forEachIndex(hasLoop, [&](int j) {
-    choice.offer(cost(i, j) - u - forest.Potential[colNode(j)], TKeyedChoice::cell(i, j),
+    choice.offer(cost(i, j) - u - forest.potential[colNode(j)], TKeyedChoice::cell(i, j),
                  TKeyedChoice::traced(TLoop::TreePath));
   });
 }
@@ -489,7 +489,7 @@ void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet 
 void setCorners(const int* nodes, int count, TLoop& loop)
 {
   const int sides = count / 2;
-  loop.Kind = static_cast<TMoveKind>(sides);
+  loop.kind = static_cast<TMoveKind>(sides);
   loop.Trace = TLoop::Traced;
   for (int t = 1; t < sides; ++t) {
     loop.Cols[t] = nodes[2 * t - 1] - MaxSize;
@@ -510,12 +510,12 @@ void traceTreeLoop(const TPlanForest& forest, TLoop& loop)
   int row = rowNode(loop.Rows[0]);
   int col = colNode(loop.Cols[0]);
   while (row != col) {
-    if (forest.Depth[row] >= forest.Depth[col]) {
+    if (forest.depth[row] >= forest.depth[col]) {
       fromRow[rowSide++] = row;
-      row = forest.Parent[row];
+      row = forest.parent[row];
     } else {
       fromCol[colSide++] = col;
-      col = forest.Parent[col];
+      col = forest.parent[col];
     }
   }
   fromRow[rowSide++] = row;
@@ -551,10 +551,10 @@ void traceCycleLoop(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
     setCorners(nodes, count, loop);
   } else {
     TChoice first;
-    first.Move.Value = loop.Value + 1;  // the first loop of the value stays chosen
-    const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
-    searchRowLoops(cost, plan, forest, i, indexBit(j), value, forest.spreadOf(reach.RowsWithin6[i]), first);
-    assert(first.Move.Value == loop.Value);
+    first.Move.value = loop.value + 1;  // the first loop of the value stays chosen
+    const int64_t value = cost(i, j) - forest.potential[rowNode(i)] - forest.potential[colNode(j)];
+    searchRowLoops(cost, plan, forest, i, indexBit(j), value, forest.spreadOf(reach.loopRows[i]), first);
+    assert(first.Move.value == loop.value);
     loop = first.Move;
   }
 }
@@ -567,7 +567,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
 {
   const TReach reach = reachFromEveryRow(plan);
   // A row none of whose loops can reach an occupied cell outside the trees.
-  const auto treeRow = [&](int i) { return (reach.RowsWithin6[i] & forest.CycleRows) == 0; };
+  const auto treeRow = [&](int i) { return (reach.loopRows[i] & forest.cycleRows) == 0; };
   TKeyedChoice keyed;
   TIndexSet hasLoop[MaxSize + 1];
   TIndexSet treeCells[MaxSize + 1];  // the cells with loops of the tree rows
@@ -581,15 +581,15 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   const bool narrow = cost.narrow();
   if (narrow)
     for (int j = 1; j <= model.ColCount; ++j)
-      narrowV[j] = static_cast<int32_t>(forest.Potential[colNode(j)]);
+      narrowV[j] = static_cast<int32_t>(forest.potential[colNode(j)]);
   for (int i = 1; i <= model.RowCount; ++i) {
     // A loop is a walk of at most 7 edges from row i to column j, and the
     // shortest such walk is itself a loop.
-    hasLoop[i] = reach.ColsWithin7[i] & plan.EmptyInRow[i];
+    hasLoop[i] = reach.loopCols[i] & plan.emptyInRow[i];
     treeCells[i] = treeRow(i) ? hasLoop[i] : 0;
     searchRows |= TIndexSet{!treeRow(i)} << i;
     // A row without occupied cells has no rectangles.
-    rectangleRow[i] = plan.EmptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.OccupiedInRow[i] != 0};
+    rectangleRow[i] = plan.emptyInRow[i] & ~hasLoop[i] & -TIndexSet{plan.occupiedInRow[i] != 0};
     rectangleCols |= rectangleRow[i];
     rectangleRows |= TIndexSet{rectangleRow[i] != 0} << i;
   }
@@ -597,8 +597,8 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   // they can.
 #if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
   if (cost.narrowByAvx2()) {
-    const TCellLowest lowest = lowestCellAvx2(cost, narrowV, forest.Potential, treeCells, model.RowCount);
-    keyed.offer(lowest.Value, lowest.Cell, TKeyedChoice::traced(TLoop::TreePath));
+    const TCellLowest lowest = lowestCellAvx2(cost, narrowV, forest.potential, treeCells, model.RowCount);
+    keyed.offer(lowest.value, lowest.cell, TKeyedChoice::traced(TLoop::TreePath));
   } else
 #endif
     for (int i = 1; i <= model.RowCount; ++i)
@@ -609,7 +609,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   TRectangleCells rectangleCells;
   const int64_t choice = keyed.narrowBound();
   forEachIndex(rectangleRows, [&](int i) {
-    const int l = std::countr_zero(plan.OccupiedInRow[i]);
+    const int l = std::countr_zero(plan.occupiedInRow[i]);
     if (narrow)
       rectangleRow[i] &=
           negativeCols(cost.narrowRow(i), minima.negatedNarrowOf(l), static_cast<int32_t>(cost(i, l) + choice + 1));
@@ -627,7 +627,7 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   if (searchRows != 0 && TSingleCycle::holds(forest)) {
     TSingleCycle cycle(model, forest);
     // Every row near the single cycle reaches its one row, and so its spread.
-    const int64_t spread = forest.spreadOf(forest.CycleRows);
+    const int64_t spread = forest.spreadOf(forest.cycleRows);
 #if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
     // The cell of the lowest value by the potentials comes first, found by
     // vector operations, so that its lowest loop bounds the others.
@@ -635,25 +635,25 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
       TIndexSet searchCells[MaxSize + 1];
       for (int i = 1; i <= model.RowCount; ++i)
         searchCells[i] = hasLoop[i] ^ treeCells[i];
-      const TCellLowest seed = lowestCellAvx2(cost, narrowV, forest.Potential, searchCells, model.RowCount);
-      if (seed.Value != std::numeric_limits<int32_t>::max()) {
-        const TSingleCycle::TBest best = cycle.lowestLoop(seed.Cell >> 4, seed.Cell & 15, seed.Value, keyed.value());
-        keyed.offer(best.Value, seed.Cell, TKeyedChoice::traced(traceOf(best.Way)));
+      const TCellLowest seed = lowestCellAvx2(cost, narrowV, forest.potential, searchCells, model.RowCount);
+      if (seed.value != std::numeric_limits<int32_t>::max()) {
+        const TSingleCycle::TBest best = cycle.lowestLoop(seed.cell >> 4, seed.cell & 15, seed.value, keyed.value());
+        keyed.offer(best.value, seed.cell, TKeyedChoice::traced(traceOf(best.way)));
       }
     }
 #endif
     forEachIndex(searchRows, [&](int i) {
-      const int64_t u = forest.Potential[rowNode(i)];
+      const int64_t u = forest.potential[rowNode(i)];
       TIndexSet cells = hasLoop[i];
       // The cells of a value up to spread above the choice so far.
       if (narrow && (cells & (cells - 1)) != 0)
         cells &= negativeCols(cost.narrowRow(i), narrowV, static_cast<int32_t>(u + spread + keyed.narrowBound() + 1));
       forEachIndex(cells, [&](int j) {
-        const int64_t value = cost(i, j) - u - forest.Potential[colNode(j)];
+        const int64_t value = cost(i, j) - u - forest.potential[colNode(j)];
         if (value - spread > keyed.value())
           return;
         const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value, keyed.value());
-        keyed.offer(best.Value, TKeyedChoice::cell(i, j), TKeyedChoice::traced(traceOf(best.Way)));
+        keyed.offer(best.value, TKeyedChoice::cell(i, j), TKeyedChoice::traced(traceOf(best.way)));
       });
     });
     move = keyed.move();
@@ -662,12 +662,12 @@ TLoop chooseMove(const TModel& model, const TCosts& cost, const TPlanIndex& plan
   } else {
     TChoice choice{keyed.move()};
     forEachIndex(searchRows, [&](int i) {
-      const int64_t spread = forest.spreadOf(reach.RowsWithin6[i]);
+      const int64_t spread = forest.spreadOf(reach.loopRows[i]);
       TIndexSet cells = 0;
       int64_t lowest = std::numeric_limits<int64_t>::max();
       forEachIndex(hasLoop[i], [&](int j) {
-        const int64_t value = cost(i, j) - forest.Potential[rowNode(i)] - forest.Potential[colNode(j)];
-        if (value - spread <= choice.Move.Value) {
+        const int64_t value = cost(i, j) - forest.potential[rowNode(i)] - forest.potential[colNode(j)];
+        if (value - spread <= choice.Move.value) {
           cells |= indexBit(j);
           lowest = std::min(lowest, value);
         }
@@ -695,7 +695,7 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChang
   TCell* cells[8]{};
   for (int t = 0; t < count; ++t) {
     corners[t] = loop.corner(t);
-    cells[t] = &model.Cells[corners[t].Row][corners[t].Col];
+    cells[t] = &model.Cells[corners[t].row][corners[t].col];
   }
   constexpr int64_t most = std::numeric_limits<int32_t>::max();
   int64_t theta = cells[1]->Amount;
@@ -707,23 +707,23 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChang
   // Only the cells that were empty (the entering cell, and the far corner of
   // a rectangle where it was) and the minus corners that run empty change
   // their place in the index.
-  change.Loop = loop.Kind != mkRectangle;
-  const bool farEntered = !change.Loop && cells[2]->Amount == 0;
-  change.EmptiedCount = 0;
+  change.closesLoop = loop.kind != mkRectangle;
+  const bool farEntered = !change.closesLoop && cells[2]->Amount == 0;
+  change.emptiedCount = 0;
   for (int t = 0; t < count; t += 2) {
     cells[t]->Amount += shifted;
     cells[t + 1]->Amount -= shifted;
     if (cells[t + 1]->Amount == 0) {
-      reindexCell(plan, model, corners[t + 1].Row, corners[t + 1].Col);
-      change.Emptied[change.EmptiedCount++] = corners[t + 1];
+      reindexCell(plan, model, corners[t + 1].row, corners[t + 1].col);
+      change.emptied[change.emptiedCount++] = corners[t + 1];
     }
   }
-  reindexCell(plan, model, corners[0].Row, corners[0].Col);
-  change.Entered[0] = corners[0];
-  change.EnteredCount = 1;
+  reindexCell(plan, model, corners[0].row, corners[0].col);
+  change.entered[0] = corners[0];
+  change.enteredCount = 1;
   if (farEntered) {
-    reindexCell(plan, model, corners[2].Row, corners[2].Col);
-    change.Entered[change.EnteredCount++] = corners[2];
+    reindexCell(plan, model, corners[2].row, corners[2].col);
+    change.entered[change.enteredCount++] = corners[2];
   }
   return shifted;
 }
@@ -731,14 +731,14 @@ int32_t applyMove(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChang
 TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& model)
 {
   TMove move;
-  move.Pass = pass;
-  move.Kind = loop.Kind;
-  move.CornerCount = loop.cornerCount();
-  for (int t = 0; t < move.CornerCount; ++t)
-    move.Corners[t] = loop.corner(t);
-  move.Value = loop.Value;
-  move.Theta = theta;
-  move.CostAfter = PlanCost(model);
+  move.pass = pass;
+  move.kind = loop.kind;
+  move.cornerCount = loop.cornerCount();
+  for (int t = 0; t < move.cornerCount; ++t)
+    move.corners[t] = loop.corner(t);
+  move.value = loop.value;
+  move.theta = theta;
+  move.costAfter = PlanCost(model);
   return move;
 }
 
@@ -746,11 +746,11 @@ TMove describe(const TLoop& loop, int64_t pass, int32_t theta, const TModel& mod
 TLoop loopOf(const TPassMove& move)
 {
   TLoop loop;
-  loop.Kind = move.Kind;
-  loop.Value = move.Value;
-  for (int t = 0; t < move.CornerCount / 2; ++t) {
-    loop.Rows[t] = move.Corners[2 * t].Row;
-    loop.Cols[t] = move.Corners[2 * t].Col;
+  loop.kind = move.kind;
+  loop.value = move.value;
+  for (int t = 0; t < move.cornerCount / 2; ++t) {
+    loop.Rows[t] = move.corners[2 * t].row;
+    loop.Cols[t] = move.corners[2 * t].col;
   }
   return loop;
 }
@@ -758,11 +758,11 @@ TLoop loopOf(const TPassMove& move)
 TPassMove passMoveOf(const TLoop& loop)
 {
   TPassMove move;
-  move.Kind = loop.Kind;
-  move.CornerCount = loop.cornerCount();
-  for (int t = 0; t < move.CornerCount; ++t)
-    move.Corners[t] = loop.corner(t);
-  move.Value = loop.Value;
+  move.kind = loop.kind;
+  move.cornerCount = loop.cornerCount();
+  for (int t = 0; t < move.cornerCount; ++t)
+    move.corners[t] = loop.corner(t);
+  move.value = loop.value;
   return move;
 }
 
@@ -780,7 +780,7 @@ public:
   }
   void ask(int64_t passes)
   {
-    if (m_progress && !m_progress->Continue(passes))
+    if (m_progress && !m_progress->shouldContinue(passes))
       throw ESolveStopped{};
   }
 
@@ -819,14 +819,14 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
     // the forest.
     if (recorded)
       if (const TRepeatedRun run = repeats.beforePass(model, plan, bucket, IterationCount, report);
-          run.Repetitions > 0) {
-        IterationCount = run.LastPass + 1;
+          run.repetitions > 0) {
+        IterationCount = run.lastPass + 1;
         if (report)
-          observer->RepeatedRun(run);
+          observer->repeatedRun(run);
         check.ask(IterationCount);
       }
-    if (report && observer->WantsScans())
-      observer->PassScanned(ScanPass(model, IterationCount));
+    if (report && observer->wantsScans())
+      observer->passScanned(scanPass(model, IterationCount));
     // A move known from an earlier plan needs no scan, and so no forest: the
     // forest is built afresh once a scan needs it again.
     const TPassMove* known = recorded ? knownMoves.find(plan, bucket) : nullptr;
@@ -836,7 +836,7 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
       forestStale = false;
     }
     const TLoop move = known ? loopOf(*known) : chooseMove(model, cost, plan, forest, minima);
-    if (move.Value >= 0)
+    if (move.value >= 0)
       break;
     if (recorded && scanned)
       known = knownMoves.remember(plan, bucket, passMoveOf(move));
@@ -852,7 +852,7 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
     if (recorded)
       repeats.afterMove(*known, theta);
     if (report)
-      observer->MoveApplied(describe(move, IterationCount, theta, model));
+      observer->moveApplied(describe(move, IterationCount, theta, model));
   }
   if (forestStale)
     forest = analysePlan(model, plan);
@@ -863,9 +863,9 @@ int64_t optimise(TModel& model, TPassObserver* observer, TSolveProgress* progres
     ++IterationCount;
     check.pass(IterationCount);
     if (report) {
-      exact.Pass = IterationCount;
-      exact.CostAfter = PlanCost(model);
-      observer->MoveApplied(exact);
+      exact.pass = IterationCount;
+      exact.costAfter = PlanCost(model);
+      observer->moveApplied(exact);
     }
   }
   if (exactPassCount)

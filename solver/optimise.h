@@ -33,34 +33,34 @@ enum TMoveKind : int32_t {
 };
 
 // A corner of a move. In an exact cycle of an unbalanced problem a corner may
-// lie in the slack: Col == 0 stands for the unshipped capacity of source Row,
-// Row == 0 for the unmet demand of destination Col.
+// lie in the slack: col == 0 stands for the unshipped capacity of source row,
+// row == 0 for the unmet demand of destination col.
 struct TCorner {
-  int Row = 0;
-  int Col = 0;
+  int row = 0;
+  int col = 0;
 };
 
 // One applied move, as reported to an observer. Corners are in loop order,
 // starting with the entering cell; plus and minus corners alternate.
 struct TMove {
-  int64_t Pass = 0;  // the pass (IterationCount) that applied the move
-  TMoveKind Kind = mkRectangle;
-  TCorner Corners[2 * (2 * MaxSize + 1)];
-  int CornerCount = 0;
-  int64_t Value = 0;      // change of the plan's cost per unit shifted; negative
-  int32_t Theta = 0;      // the amount shifted around the loop
-  int64_t CostAfter = 0;  // PlanCost after the move
+  int64_t pass = 0;  // the pass (IterationCount) that applied the move
+  TMoveKind kind = mkRectangle;
+  TCorner corners[2 * (2 * MaxSize + 1)];
+  int cornerCount = 0;
+  int64_t value = 0;      // change of the plan's cost per unit shifted; negative
+  int32_t theta = 0;      // the amount shifted around the loop
+  int64_t costAfter = 0;  // PlanCost after the move
 };
 
 // The values that one bounded pass computed for the empty cells of the plan:
 // for a cell with loops the best (lowest) value of its loops, otherwise the
 // best value of its rectangles; HasMove is false where the cell has neither.
 struct TPassScan {
-  int64_t Pass = 0;
-  bool Empty[MaxSize + 1][MaxSize + 1]{};    // the cell was empty, so the pass evaluated it
-  bool HasMove[MaxSize + 1][MaxSize + 1]{};  // it had a loop or a rectangle
-  bool ByLoop[MaxSize + 1][MaxSize + 1]{};   // its value is that of a loop, not of a rectangle
-  int64_t Value[MaxSize + 1][MaxSize + 1]{};
+  int64_t pass = 0;
+  bool empty[MaxSize + 1][MaxSize + 1]{};    // the cell was empty, so the pass evaluated it
+  bool hasMove[MaxSize + 1][MaxSize + 1]{};  // it had a loop or a rectangle
+  bool byLoop[MaxSize + 1][MaxSize + 1]{};   // its value is that of a loop, not of a rectangle
+  int64_t value[MaxSize + 1][MaxSize + 1]{};
 };
 
 // Bounded passes that repeat with a period: the same occupied cells, the same
@@ -69,29 +69,29 @@ struct TPassScan {
 // pass numbers and the cost after each; every later period repeats them with
 // its passes Period later and the cost lower by the period's saving.
 struct TRepeatedRun {
-  int64_t FirstPass = 0;     // the first pass the run covers
-  int64_t LastPass = 0;      // the last one; LastPass - FirstPass + 1 == Period * Repetitions
-  int64_t Repetitions = 0;   // how many whole periods the run applied
-  std::vector<TMove> Moves;  // the moves of one period, in order
-  int64_t CostAfter = 0;     // PlanCost after the whole run
+  int64_t firstPass = 0;     // the first pass the run covers
+  int64_t lastPass = 0;      // the last one; lastPass - firstPass + 1 == period * repetitions
+  int64_t repetitions = 0;   // how many whole periods the run applied
+  std::vector<TMove> moves;  // the moves of one period, in order
+  int64_t costAfter = 0;     // PlanCost after the whole run
 };
 
 // Receives what the passes do; OptimisePlan without an observer does no
 // reporting work at all. A pass run on its own reports its scan (bounded
 // passes only) and then its move; a run of repeated periods is reported as one
-// RepeatedRun instead of its passes.
+// repeatedRun instead of its passes.
 class TPassObserver {
 public:
   virtual ~TPassObserver() = default;
-  virtual void MoveApplied(const TMove& move) = 0;
-  virtual void PassScanned(const TPassScan&) {}
-  virtual void RepeatedRun(const TRepeatedRun&) {}
+  virtual void moveApplied(const TMove& move) = 0;
+  virtual void passScanned(const TPassScan&) {}
+  virtual void repeatedRun(const TRepeatedRun&) {}
   // Whether the next pass's scan is wanted: a pass's scan is the costly part
   // of following a solve, and one that is not wanted is not made.
-  virtual bool WantsScans() const { return true; }
+  virtual bool wantsScans() const { return true; }
 };
 
-// Lets a caller follow a long solve and stop it. The solver calls Continue
+// Lets a caller follow a long solve and stop it. The solver calls shouldContinue
 // now and then (every ProgressInterval passes run one by one, and after each
 // run of repeated passes) with the passes counted so far, on the thread that
 // solves; a false answer stops the solve with ESolveStopped.
@@ -99,7 +99,7 @@ class TSolveProgress {
 public:
   static constexpr int ProgressInterval = 4096;
   virtual ~TSolveProgress() = default;
-  virtual bool Continue(int64_t passes) = 0;
+  virtual bool shouldContinue(int64_t passes) = 0;
 };
 
 // A solve stopped by its TSolveProgress. The plan is then part way through

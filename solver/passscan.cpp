@@ -19,24 +19,24 @@ public:
   {
     corners[count++] = {i, j};
     alongRow(i, j);
-    if (!ByLoop)
+    if (!byLoop)
       rectangles();
   }
 
-  bool HasMove = false;
-  bool ByLoop = false;
-  int64_t Value = std::numeric_limits<int64_t>::max();
+  bool hasMove = false;
+  bool byLoop = false;
+  int64_t value = std::numeric_limits<int64_t>::max();
 
 private:
   bool occupied(int r, int c) const { return model.Cells[r][c].Amount > 0; }
   bool fresh(int r, int c) const
   {
-    return std::none_of(corners, corners + count, [&](TCorner k) { return k.Row == r && k.Col == c; });
+    return std::none_of(corners, corners + count, [&](TCorner k) { return k.row == r && k.col == c; });
   }
-  void offer(int64_t value)
+  void offer(int64_t offered)
   {
-    HasMove = true;
-    Value = std::min(Value, value);
+    hasMove = true;
+    value = std::min(value, offered);
   }
 
   // The next corner in row r, which the loop entered in column c. A corner in
@@ -69,11 +69,11 @@ private:
   // Plus corners at even places, minus corners at odd ones.
   void closeLoop()
   {
-    int64_t value = 0;
+    int64_t loopValue = 0;
     for (int t = 0; t < count; ++t)
-      value += (t % 2 == 0 ? 1 : -1) * int64_t{cost(corners[t].Row, corners[t].Col)};
-    ByLoop = true;
-    offer(value);
+      loopValue += (t % 2 == 0 ? 1 : -1) * int64_t{cost(corners[t].row, corners[t].col)};
+    byLoop = true;
+    offer(loopValue);
   }
   // (i, j), (i, l), (k, l), (k, j) for l the lowest occupied column of row i and
   // every occupied row k of column j.
@@ -99,20 +99,20 @@ private:
 
 }  // namespace
 
-TPassScan ScanPass(const TModel& model, int64_t pass)
+TPassScan scanPass(const TModel& model, int64_t pass)
 {
   TPassScan scan;
-  scan.Pass = pass;
+  scan.pass = pass;
   for (int i = 1; i <= model.RowCount; ++i)
     for (int j = 1; j <= model.ColCount; ++j) {
       if (model.Cells[i][j].Amount != 0)
         continue;
       TCellScan cell(model, i, j);
       cell.run();
-      scan.Empty[i][j] = true;
-      scan.HasMove[i][j] = cell.HasMove;
-      scan.ByLoop[i][j] = cell.ByLoop;
-      scan.Value[i][j] = cell.HasMove ? cell.Value : 0;
+      scan.empty[i][j] = true;
+      scan.hasMove[i][j] = cell.hasMove;
+      scan.byLoop[i][j] = cell.byLoop;
+      scan.value[i][j] = cell.hasMove ? cell.value : 0;
     }
   return scan;
 }

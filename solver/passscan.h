@@ -18,4 +18,4 @@
 // The scan of pass `pass` on the plan in model: for every empty cell of the
 // problem area the lowest value of its loops or, without loops, of its
 // rectangles. Costs are summed in 64 bits. Changes nothing.
-TPassScan ScanPass(const TModel& model, int64_t pass);
+TPassScan scanPass(const TModel& model, int64_t pass);

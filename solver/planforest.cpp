@@ -9,31 +9,31 @@ namespace {
 // Sums the values of the cells outside the trees row by row afresh.
 void measureOffTree(TPlanForest& forest, const TModel& model)
 {
-  forEachIndex(forest.CycleRows, [&](int r) {
+  forEachIndex(forest.cycleRows, [&](int r) {
     int64_t spread = 0;
-    forEachIndex(forest.OffTreeInRow[r], [&](int c) {
+    forEachIndex(forest.offTreeInRow[r], [&](int c) {
       const int64_t value = forest.value(model, r, c);
       spread += value < 0 ? -value : value;
     });
-    forest.OffTreeSpread[r] = spread;
+    forest.offTreeSpread[r] = spread;
   });
 }
 
 // Puts an occupied cell outside the trees.
 void putOffTree(TPlanForest& forest, TCorner cell)
 {
-  forest.OffTreeInRow[cell.Row] |= indexBit(cell.Col);
-  forest.OffTreeInCol[cell.Col] |= indexBit(cell.Row);
-  forest.CycleRows |= indexBit(cell.Row);
+  forest.offTreeInRow[cell.row] |= indexBit(cell.col);
+  forest.offTreeInCol[cell.col] |= indexBit(cell.row);
+  forest.cycleRows |= indexBit(cell.row);
 }
 
 // Takes a cell outside the trees back into them, or off the plan.
 void takeOffTree(TPlanForest& forest, TCorner cell)
 {
-  forest.OffTreeInCol[cell.Col] &= ~indexBit(cell.Row);
-  if ((forest.OffTreeInRow[cell.Row] &= ~indexBit(cell.Col)) == 0) {
-    forest.CycleRows &= ~indexBit(cell.Row);
-    forest.OffTreeSpread[cell.Row] = 0;
+  forest.offTreeInCol[cell.col] &= ~indexBit(cell.row);
+  if ((forest.offTreeInRow[cell.row] &= ~indexBit(cell.col)) == 0) {
+    forest.cycleRows &= ~indexBit(cell.row);
+    forest.offTreeSpread[cell.row] = 0;
   }
 }
 
@@ -45,9 +45,9 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   TIndexSet rowsSeen = 0;
   TIndexSet colsSeen = 0;
   const auto reach = [&](int node, int parent, int depth, int32_t cost) {
-    forest.Parent[node] = parent;
-    forest.Depth[node] = depth;
-    forest.Potential[node] = cost - forest.Potential[parent];
+    forest.parent[node] = parent;
+    forest.depth[node] = depth;
+    forest.potential[node] = cost - forest.potential[parent];
   };
   for (int root = 1; root <= model.RowCount; ++root) {
     if (rowsSeen & indexBit(root))
@@ -59,18 +59,18 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       forEachIndex(rows, [&](int r) {
         // Of the columns reached before, one is the parent of a row that has
         // one; any other makes a cycle.
-        const TIndexSet reached = plan.OccupiedInRow[r] & (colsSeen | cols);
+        const TIndexSet reached = plan.occupiedInRow[r] & (colsSeen | cols);
         if (reached & (reached - 1))
-          forest.CycleRows |= indexBit(r);
-        const TIndexSet fresh = plan.OccupiedInRow[r] & ~(colsSeen | cols);
+          forest.cycleRows |= indexBit(r);
+        const TIndexSet fresh = plan.occupiedInRow[r] & ~(colsSeen | cols);
         forEachIndex(fresh, [&](int c) { reach(colNode(c), rowNode(r), depth, model.Cells[r][c].Cost); });
         cols |= fresh;
       });
       colsSeen |= cols;
       rows = 0;
       forEachIndex(cols, [&](int c) {
-        const TIndexSet next = plan.OccupiedInCol[c] & ~indexBit(forest.Parent[colNode(c)]);
-        forest.CycleRows |= next & (rowsSeen | rows);
+        const TIndexSet next = plan.occupiedInCol[c] & ~indexBit(forest.parent[colNode(c)]);
+        forest.cycleRows |= next & (rowsSeen | rows);
         const TIndexSet fresh = next & ~(rowsSeen | rows);
         forEachIndex(fresh, [&](int r) { reach(rowNode(r), colNode(c), depth + 1, model.Cells[r][c].Cost); });
         rows |= fresh;
@@ -80,13 +80,13 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
   }
   // The cells outside the trees, and their spread: tree cells have the value
   // 0, so the sum can run over every occupied cell.
-  forEachIndex(forest.CycleRows, [&](int r) {
-    forEachIndex(plan.OccupiedInRow[r], [&](int c) {
-      const bool offTree = forest.Parent[colNode(c)] != rowNode(r) && forest.Parent[rowNode(r)] != colNode(c);
-      forest.OffTreeInRow[r] |= TIndexSet{offTree} << c;
-      forest.OffTreeInCol[c] |= TIndexSet{offTree} << r;
+  forEachIndex(forest.cycleRows, [&](int r) {
+    forEachIndex(plan.occupiedInRow[r], [&](int c) {
+      const bool offTree = forest.parent[colNode(c)] != rowNode(r) && forest.parent[rowNode(r)] != colNode(c);
+      forest.offTreeInRow[r] |= TIndexSet{offTree} << c;
+      forest.offTreeInCol[c] |= TIndexSet{offTree} << r;
       const int64_t value = forest.value(model, r, c);
-      forest.OffTreeSpread[r] += value < 0 ? -value : value;
+      forest.offTreeSpread[r] += value < 0 ? -value : value;
     });
   });
   return forest;
@@ -105,9 +105,9 @@ constexpr TNodeSet nodeBit(int node)
 TNodeSet treeNeighbours(const TPlanForest& forest, const TPlanIndex& plan, int node)
 {
   if (isRowNode(node))
-    return (plan.OccupiedInRow[node] & ~forest.OffTreeInRow[node]) << MaxSize;
+    return (plan.occupiedInRow[node] & ~forest.offTreeInRow[node]) << MaxSize;
   const int col = node - MaxSize;
-  return plan.OccupiedInCol[col] & ~forest.OffTreeInCol[col];
+  return plan.occupiedInCol[col] & ~forest.offTreeInCol[col];
 }
 
 // The nodes that tree cells join to node, node included.
@@ -130,13 +130,13 @@ TCorner cellOf(int node, int other)
 
 bool offTree(const TPlanForest& forest, TCorner cell)
 {
-  return forest.OffTreeInRow[cell.Row] & indexBit(cell.Col);
+  return forest.offTreeInRow[cell.row] & indexBit(cell.col);
 }
 
 int rootOf(const TPlanForest& forest, int node)
 {
-  while (forest.Parent[node] != 0)
-    node = forest.Parent[node];
+  while (forest.parent[node] != 0)
+    node = forest.parent[node];
   return node;
 }
 
@@ -145,8 +145,8 @@ int rootOf(const TPlanForest& forest, int node)
 // it does.
 bool inPartOf(const TPlanForest& forest, int head, int node)
 {
-  while (forest.Depth[node] > forest.Depth[head])
-    node = forest.Parent[node];
+  while (forest.depth[node] > forest.depth[head])
+    node = forest.parent[node];
   return node == head;
 }
 
@@ -161,27 +161,27 @@ bool inPartOf(const TPlanForest& forest, int head, int node)
                                             int parent)
 {
   const TCorner cell = cellOf(node, parent);
-  int64_t shift = forest.value(model, cell.Row, cell.Col);
+  int64_t shift = forest.value(model, cell.row, cell.col);
   if (offTree(forest, cell))
     takeOffTree(forest, cell);
-  forest.Parent[node] = parent;
-  forest.Depth[node] = forest.Depth[parent] + 1;
-  forest.Potential[node] += shift;
+  forest.parent[node] = parent;
+  forest.depth[node] = forest.depth[parent] + 1;
+  forest.potential[node] += shift;
   // Level by level, all rows or all columns in turn: the nodes of the next
   // level are the unseen ends of the tree cells of this one, each hung from
   // the one node of this level it is joined to.
   TNodeSet seen = nodeBit(node) | nodeBit(parent);
   TNodeSet level = nodeBit(node);
-  for (int depth = forest.Depth[node] + 1; level != 0; ++depth) {
+  for (int depth = forest.depth[node] + 1; level != 0; ++depth) {
     shift = -shift;  // the levels alternate between rows and columns
     TNodeSet next = 0;
     forEachIndex(level, [&](int up) { next |= treeNeighbours(forest, plan, up); });
     next &= ~seen;
     seen |= next;
     forEachIndex(next, [&](int n) {
-      forest.Parent[n] = std::countr_zero(treeNeighbours(forest, plan, n) & level);
-      forest.Depth[n] = depth;
-      forest.Potential[n] += shift;
+      forest.parent[n] = std::countr_zero(treeNeighbours(forest, plan, n) & level);
+      forest.depth[n] = depth;
+      forest.potential[n] += shift;
     });
     level = next;
   }
@@ -190,11 +190,11 @@ bool inPartOf(const TPlanForest& forest, int head, int node)
 // Makes the part of head a tree of its own with head as its root.
 void rootAt(TPlanForest& forest, TNodeSet part, int head)
 {
-  const int depth = forest.Depth[head];
-  const int64_t potential = forest.Potential[head];
+  const int depth = forest.depth[head];
+  const int64_t potential = forest.potential[head];
   forEachIndex(part, [&](int n) {
-    forest.Depth[n] -= depth;
-    forest.Potential[n] += isRowNode(n) == isRowNode(head) ? -potential : potential;
+    forest.depth[n] -= depth;
+    forest.potential[n] += isRowNode(n) == isRowNode(head) ? -potential : potential;
   });
 }
 
@@ -204,13 +204,13 @@ void rootAt(TPlanForest& forest, TNodeSet part, int head)
 // a root stays a root where it can.
 void joinParts(TPlanForest& forest, const TModel& model, const TPlanIndex& plan, TCorner cell)
 {
-  const int row = rowNode(cell.Row);
-  const int col = colNode(cell.Col);
+  const int row = rowNode(cell.row);
+  const int col = colNode(cell.col);
   const int rowTop = rootOf(forest, row);
   const int colTop = rootOf(forest, col);
   if (rowTop == colTop)
     return;
-  if (forest.Depth[rowTop] > 0 && forest.Depth[colTop] == 0)
+  if (forest.depth[rowTop] > 0 && forest.depth[colTop] == 0)
     hangFrom(forest, model, plan, row, col);
   else
     hangFrom(forest, model, plan, col, row);
@@ -222,27 +222,27 @@ void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& pl
 {
   // An emptied tree cell leaves the end below it without a parent, the head
   // of a part cut off; an emptied cell outside the trees just leaves them.
-  const bool hadCycles = forest.CycleRows != 0;
+  const bool hadCycles = forest.cycleRows != 0;
   int heads[4];
   int headCount = 0;
-  for (int e = 0; e < change.EmptiedCount; ++e) {
-    const TCorner cell = change.Emptied[e];
+  for (int e = 0; e < change.emptiedCount; ++e) {
+    const TCorner cell = change.emptied[e];
     if (offTree(forest, cell)) {
       takeOffTree(forest, cell);
       continue;
     }
-    const int row = rowNode(cell.Row);
-    const int below = forest.Parent[row] == colNode(cell.Col) ? row : colNode(cell.Col);
-    forest.Parent[below] = 0;
+    const int row = rowNode(cell.row);
+    const int below = forest.parent[row] == colNode(cell.col) ? row : colNode(cell.col);
+    forest.parent[below] = 0;
     heads[headCount++] = below;
   }
   // The most common move: a loop that cuts off one part, joined to the rest by
   // its entering cell, as it always is where the plan had no cycle (the loop
   // is then the entering cell's tree path, and the cut cell lies on it).
-  if (change.Loop && headCount == 1) {
+  if (change.closesLoop && headCount == 1) {
     const int head = heads[0];
-    const int row = rowNode(change.Entered[0].Row);
-    const int col = colNode(change.Entered[0].Col);
+    const int row = rowNode(change.entered[0].row);
+    const int col = colNode(change.entered[0].col);
     const bool rowBelow = inPartOf(forest, head, row);
     if (!hadCycles || rowBelow != inPartOf(forest, head, col)) {
       if (rowBelow)
@@ -257,14 +257,14 @@ void updateForest(TPlanForest& forest, const TModel& model, const TPlanIndex& pl
   // entered cells among them, row by row. Where no tree was cut, only a
   // rectangle's cells can join two trees: a loop's entering cell lies in one.
   // A part whose head stays at its top is a tree of its own.
-  for (int e = 0; e < change.EnteredCount; ++e)
-    putOffTree(forest, change.Entered[e]);
-  if (headCount > 0 || !change.Loop)
-    forEachIndex(forest.CycleRows, [&](int r) {
-      forEachIndex(forest.OffTreeInRow[r], [&](int c) { joinParts(forest, model, plan, {r, c}); });
+  for (int e = 0; e < change.enteredCount; ++e)
+    putOffTree(forest, change.entered[e]);
+  if (headCount > 0 || !change.closesLoop)
+    forEachIndex(forest.cycleRows, [&](int r) {
+      forEachIndex(forest.offTreeInRow[r], [&](int c) { joinParts(forest, model, plan, {r, c}); });
     });
   for (int h = 0; h < headCount; ++h)
-    if (forest.Parent[heads[h]] == 0)
+    if (forest.parent[heads[h]] == 0)
       rootAt(forest, partOf(forest, plan, heads[h]), heads[h]);
   measureOffTree(forest, model);
 }

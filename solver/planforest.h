@@ -33,25 +33,25 @@ constexpr bool isRowNode(int node)
 struct TPlanForest {
   // Rows at an end of an occupied cell outside the trees. A row whose loops
   // reach none of these rows uses tree cells only, so its loops are tree paths.
-  TIndexSet CycleRows = 0;
+  TIndexSet cycleRows = 0;
   // The occupied cells outside the trees, by row and by column, and per row
   // the sum of |Cost - u - v| over them.
-  TIndexSet OffTreeInRow[MaxSize + 1]{};
-  TIndexSet OffTreeInCol[MaxSize + 1]{};
-  int64_t OffTreeSpread[MaxSize + 1]{};
-  int Parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
-  int Depth[MaxNodes]{};          // edges from the root of the tree, which has potential 0
-  int64_t Potential[MaxNodes]{};  // u of a row node, v of a column node
+  TIndexSet offTreeInRow[MaxSize + 1]{};
+  TIndexSet offTreeInCol[MaxSize + 1]{};
+  int64_t offTreeSpread[MaxSize + 1]{};
+  int parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
+  int depth[MaxNodes]{};          // edges from the root of the tree, which has potential 0
+  int64_t potential[MaxNodes]{};  // u of a row node, v of a column node
 
   int64_t value(const TModel& model, int i, int j) const
   {
-    return model.Cells[i][j].Cost - Potential[rowNode(i)] - Potential[colNode(j)];
+    return model.Cells[i][j].Cost - potential[rowNode(i)] - potential[colNode(j)];
   }
   // The sum of OffTreeSpread over the given rows.
   int64_t spreadOf(TIndexSet rows) const
   {
     int64_t sum = 0;
-    forEachIndex(rows & CycleRows, [&](int r) { sum += OffTreeSpread[r]; });
+    forEachIndex(rows & cycleRows, [&](int r) { sum += offTreeSpread[r]; });
     return sum;
   }
 };
@@ -66,11 +66,11 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
 struct TCellChange {
   // The entered cell closes a loop of occupied cells, so that its ends lie in
   // one tree already.
-  bool Loop = false;
-  TCorner Entered[2];
-  int EnteredCount = 0;
-  TCorner Emptied[4];
-  int EmptiedCount = 0;
+  bool closesLoop = false;
+  TCorner entered[2];
+  int enteredCount = 0;
+  TCorner emptied[4];
+  int emptiedCount = 0;
 };
 
 // Brings a forest up to date after a move, in place. Each tree cell that

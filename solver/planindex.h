@@ -29,9 +29,9 @@ template <typename Visit> inline void forEachIndex(TIndexSet set, Visit visit)
 }
 
 struct TPlanIndex {
-  TIndexSet OccupiedInRow[MaxSize + 1]{};  // columns j with (i, j) occupied (Amount > 0)
-  TIndexSet EmptyInRow[MaxSize + 1]{};     // columns j with (i, j) empty (Amount == 0)
-  TIndexSet OccupiedInCol[MaxSize + 1]{};  // rows i with (i, j) occupied
+  TIndexSet occupiedInRow[MaxSize + 1]{};  // columns j with (i, j) occupied (Amount > 0)
+  TIndexSet emptyInRow[MaxSize + 1]{};     // columns j with (i, j) empty (Amount == 0)
+  TIndexSet occupiedInCol[MaxSize + 1]{};  // rows i with (i, j) occupied
 };
 
 // Brings the index up to date with the amount of cell (i, j).
@@ -39,9 +39,9 @@ inline void reindexCell(TPlanIndex& index, const TModel& model, int i, int j)
 {
   const int32_t amount = model.Cells[i][j].Amount;
   const TIndexSet occupied = amount > 0;  // branch-free: amounts follow no pattern
-  index.OccupiedInRow[i] = (index.OccupiedInRow[i] & ~indexBit(j)) | occupied << j;
-  index.OccupiedInCol[j] = (index.OccupiedInCol[j] & ~indexBit(i)) | occupied << i;
-  index.EmptyInRow[i] = (index.EmptyInRow[i] & ~indexBit(j)) | TIndexSet{amount == 0} << j;
+  index.occupiedInRow[i] = (index.occupiedInRow[i] & ~indexBit(j)) | occupied << j;
+  index.occupiedInCol[j] = (index.occupiedInCol[j] & ~indexBit(i)) | occupied << i;
+  index.emptyInRow[i] = (index.emptyInRow[i] & ~indexBit(j)) | TIndexSet{amount == 0} << j;
 }
 
 // Indexes the problem area of the model's current plan.
@@ -55,10 +55,10 @@ inline TPlanIndex indexPlan(const TModel& model)
       const int32_t amount = model.Cells[i][j].Amount;
       occupied |= TIndexSet{amount > 0} << j;
       empty |= TIndexSet{amount == 0} << j;
-      index.OccupiedInCol[j] |= TIndexSet{amount > 0} << i;
+      index.occupiedInCol[j] |= TIndexSet{amount > 0} << i;
     }
-    index.OccupiedInRow[i] = occupied;
-    index.EmptyInRow[i] = empty;
+    index.occupiedInRow[i] = occupied;
+    index.emptyInRow[i] = empty;
   }
   return index;
 }

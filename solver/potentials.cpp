@@ -151,8 +151,8 @@ TTransportTable TransportTable(const TModel& model)
       table.cost[i][j] = model.Cells[i][j].Cost;
       table.amount[i][j] = model.Cells[i][j].Amount;
     }
-  const int64_t capacity = TotalCapacity(model);
-  const int64_t demand = TotalDemand(model);
+  const int64_t capacity = totalCapacity(model);
+  const int64_t demand = totalDemand(model);
   if (capacity > demand) {
     table.slackCol = ++table.cols;
     for (int i = 1; i <= table.rows; ++i) {

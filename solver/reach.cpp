@@ -116,26 +116,26 @@ bool processorHasAvx2()
 
 TRANSPORT_AVX2 TReach reachFromEveryRowAvx2(const TPlanIndex& plan)
 {
-  const __m256i cols = toLanes256(plan.OccupiedInRow);
-  const __m256i rows2 = spread256(cols, toLanes256(plan.OccupiedInCol));
+  const __m256i cols = toLanes256(plan.occupiedInRow);
+  const __m256i rows2 = spread256(cols, toLanes256(plan.occupiedInCol));
   const __m256i rows6 = spread256(spread256(rows2, rows2), rows2);
   const __m256i cols7 = spread256(rows6, cols);
   TReach reach;
-  fromLanes256(rows6, reach.RowsWithin6);
-  fromLanes256(cols7, reach.ColsWithin7);
+  fromLanes256(rows6, reach.loopRows);
+  fromLanes256(cols7, reach.loopCols);
   return reach;
 }
 #endif
 
 TReach reachFromEveryRowPlain(const TPlanIndex& plan)
 {
-  const TPackedSets rows2 = spreadPlain(pack(plan.OccupiedInRow), plan.OccupiedInCol);
+  const TPackedSets rows2 = spreadPlain(pack(plan.occupiedInRow), plan.occupiedInCol);
   TIndexSet rows2Sets[MaxSize + 1];
   unpack(rows2, rows2Sets);
   const TPackedSets rows6 = spreadPlain(spreadPlain(rows2, rows2Sets), rows2Sets);
   TReach reach;
-  unpack(rows6, reach.RowsWithin6);
-  unpack(spreadPlain(rows6, plan.OccupiedInRow), reach.ColsWithin7);
+  unpack(rows6, reach.loopRows);
+  unpack(spreadPlain(rows6, plan.occupiedInRow), reach.loopCols);
   return reach;
 }
 

@@ -14,8 +14,8 @@
 // row i; walks may turn back, so these hold the nearer ones of the same kind
 // too. Branch-free, so that its time does not depend on the plan.
 struct TReach {
-  TIndexSet RowsWithin6[MaxSize + 1]{};
-  TIndexSet ColsWithin7[MaxSize + 1]{};
+  TIndexSet loopRows[MaxSize + 1]{};
+  TIndexSet loopCols[MaxSize + 1]{};
 };
 
 TReach reachFromEveryRow(const TPlanIndex& plan);

@@ -27,21 +27,21 @@ struct TRepeatedPasses::TBucket {
 // One step of the record: a pass with the move it applied, or a run, the
 // period of Block applied Repetitions times at once.
 struct TRepeatedPasses::TStep {
-  TMoveKind Kind;
-  TCorner Corners[8];
-  int CornerCount;
-  int64_t Value;
-  int32_t Theta;
+  TMoveKind kind;
+  TCorner corners[8];
+  int cornerCount;
+  int64_t value;
+  int32_t theta;
   const TBlock* Block;  // nullptr for a pass
-  int64_t Repetitions;
+  int64_t repetitions;
 };
 
 // The period of a run, as the steps of the record it repeated. It lives as
 // long as a step of the record or of another block names it.
 struct TRepeatedPasses::TBlock {
   struct TCellDrift {
-    int Row;
-    int Col;
+    int row;
+    int col;
     int64_t By;
   };
   std::vector<TStep> Steps;
@@ -55,7 +55,7 @@ struct TRepeatedPasses::TBlock {
 struct TRepeatedPasses::TEntry {
   TIndexSet Occupied[MaxSize + 1];
   TStep Step;
-  int64_t Pass;  // the first pass of the step
+  int64_t pass;  // the first pass of the step
   // The last earlier entry with the same occupied cells, 0 when none was seen.
   int64_t SameBefore;
 };
@@ -119,7 +119,7 @@ bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : RowCount(model.RowCount)
 {
   for (int i = 1; i <= RowCount; ++i)
-    Hash += plan.OccupiedInRow[i] * Powers[RowCount - i];
+    Hash += plan.occupiedInRow[i] * Powers[RowCount - i];
 }
 
 uint64_t TOccupiedHash::mixed() const
@@ -143,10 +143,10 @@ bool TOccupiedHash::repeats()
 
 void TOccupiedHash::moved(const TCellChange& change)
 {
-  for (int e = 0; e < change.EnteredCount; ++e)
-    Hash += uint64_t{indexBit(change.Entered[e].Col)} * Powers[RowCount - change.Entered[e].Row];
-  for (int e = 0; e < change.EmptiedCount; ++e)
-    Hash -= uint64_t{indexBit(change.Emptied[e].Col)} * Powers[RowCount - change.Emptied[e].Row];
+  for (int e = 0; e < change.enteredCount; ++e)
+    Hash += uint64_t{indexBit(change.entered[e].col)} * Powers[RowCount - change.entered[e].row];
+  for (int e = 0; e < change.emptiedCount; ++e)
+    Hash -= uint64_t{indexBit(change.emptied[e].col)} * Powers[RowCount - change.emptied[e].row];
 }
 
 TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}
@@ -203,7 +203,7 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
     int nearTried = 0;
     int farTried = 0;
     int64_t farCost = 0;  // the entries that the try at periods holding runs walked, and their tries
-    for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).Pass <= MaxPeriodPasses;
+    for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).pass <= MaxPeriodPasses;
          seen = at(seen).SameBefore) {
       // The periods after the last run come first, those that hold a run
       // after them.
@@ -255,15 +255,15 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   const int64_t entry = LastEntry + 1;
   const int64_t first = entry - period;  // the first entry of the recorded period
   TRepeatedRun run;
-  run.FirstPass = pass;
-  run.Repetitions = periods;
-  const int64_t periodPasses = pass - at(first).Pass;
-  run.LastPass = pass + periods * periodPasses - 1;
+  run.firstPass = pass;
+  run.repetitions = periods;
+  const int64_t periodPasses = pass - at(first).pass;
+  run.lastPass = pass + periods * periodPasses - 1;
   if (wantMoves)
-    run.Moves = periodMoves(model, pass, period);
+    run.moves = periodMoves(model, pass, period);
   applyPeriods(model, periods, drift);
   if (wantMoves)
-    run.CostAfter = PlanCost(model);
+    run.costAfter = PlanCost(model);
   // The run becomes a step of the record, its period a block of the steps
   // it repeated, so that a longer period that holds it can still be found.
   std::shared_ptr<TBlock> block;
@@ -287,14 +287,14 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     forEachIndex(drift.Touched[i], [&](int j) { block->Drift.push_back({i, j, drift.At[i][j]}); });
   TEntry& step = record(plan, bucket, pass, entry - shortest);
   step.Step.Block = block.get();
-  step.Step.Repetitions = periods;
+  step.Step.repetitions = periods;
   if (!Runs)
     Runs = std::make_unique<std::shared_ptr<TBlock>[]>(HistorySize);
   const bool holdsRuns = !block->Inner.empty();
   Runs[slot(entry)] = std::move(block);
-  NextPass = run.LastPass + 1;
+  NextPass = run.lastPass + 1;
   // The plan after the run has the occupied cells it had before it.
-  record(plan, bucket, run.LastPass + 1, entry);
+  record(plan, bucket, run.lastPass + 1, entry);
   // The passes after the run try its period again at the first return of
   // their occupied cells; after a run of runs, so do the periods that hold
   // runs.
@@ -310,11 +310,11 @@ void TRepeatedPasses::afterMove(const TPassMove& move, int32_t theta)
   if (FirstEntry == 0)
     return;
   TStep& step = History[slot(LastEntry)].Step;
-  step.Kind = move.Kind;
-  std::copy(move.Corners, move.Corners + move.CornerCount, step.Corners);
-  step.CornerCount = move.CornerCount;
-  step.Value = move.Value;
-  step.Theta = theta;
+  step.kind = move.kind;
+  std::copy(move.corners, move.corners + move.cornerCount, step.corners);
+  step.cornerCount = move.cornerCount;
+  step.value = move.value;
+  step.theta = theta;
 }
 
 // The last entry whose occupied cells before it are those before pass, where
@@ -331,7 +331,7 @@ int64_t TRepeatedPasses::sameBefore(const TPlanIndex& plan, int bucket, int64_t 
 
 bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t entry) const
 {
-  return sameRows(at(entry).Occupied, plan.OccupiedInRow, RowCount);
+  return sameRows(at(entry).Occupied, plan.occupiedInRow, RowCount);
 }
 
 // Adds the steps of entries from .. to - 1 to every cell's drift.
@@ -348,10 +348,10 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
     const TStep& step = at(k).Step;
     if (step.Block)
       for (const TBlock::TCellDrift& d : step.Block->Drift)
-        cell(d.Row, d.Col) += step.Repetitions * d.By;
+        cell(d.row, d.col) += step.repetitions * d.By;
     else
-      for (int t = 0; t < step.CornerCount; ++t)
-        cell(step.Corners[t].Row, step.Corners[t].Col) += t % 2 == 0 ? step.Theta : -step.Theta;
+      for (int t = 0; t < step.cornerCount; ++t)
+        cell(step.corners[t].row, step.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
   }
 }
 
@@ -367,29 +367,29 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
   while (first->Block)
     first = &first->Block->Steps.front();
   int64_t theta = Most;
-  for (int t = 1; t < first->CornerCount; ++t) {
-    const int64_t a = model.Cells[first->Corners[t].Row][first->Corners[t].Col].Amount;
+  for (int t = 1; t < first->cornerCount; ++t) {
+    const int64_t a = model.Cells[first->corners[t].row][first->corners[t].col].Amount;
     theta = std::min(theta, t % 2 == 1 ? a : Most - a);
   }
   ++walked;
-  if (theta != first->Theta)
+  if (theta != first->theta)
     return false;
   TIndexSet read[MaxSize + 1]{};
   int64_t amounts[MaxSize + 1][MaxSize + 1];
   const auto amount = [&](TCorner cell) -> int64_t& {
-    if ((read[cell.Row] & indexBit(cell.Col)) == 0) {
-      read[cell.Row] |= indexBit(cell.Col);
-      amounts[cell.Row][cell.Col] = model.Cells[cell.Row][cell.Col].Amount;
+    if ((read[cell.row] & indexBit(cell.col)) == 0) {
+      read[cell.row] |= indexBit(cell.col);
+      amounts[cell.row][cell.col] = model.Cells[cell.row][cell.col].Amount;
     }
-    return amounts[cell.Row][cell.Col];
+    return amounts[cell.row][cell.col];
   };
   const auto shifts = [&](const TStep& move) {
     int64_t theta = Most;
-    for (int t = 1; t < move.CornerCount; ++t) {
-      const int64_t a = amount(move.Corners[t]);
+    for (int t = 1; t < move.cornerCount; ++t) {
+      const int64_t a = amount(move.corners[t]);
       theta = std::min(theta, t % 2 == 1 ? a : Most - a);
     }
-    return theta == move.Theta;
+    return theta == move.theta;
   };
   for (int64_t k = from; k < std::min(to, from + AlikeSteps); ++k) {
     const TStep& step = at(k).Step;
@@ -397,8 +397,8 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     if (!step.Block) {
       if (!shifts(step))
         return false;
-      for (int t = 0; t < step.CornerCount; ++t)
-        amount(step.Corners[t]) += t % 2 == 0 ? step.Theta : -step.Theta;
+      for (int t = 0; t < step.cornerCount; ++t)
+        amount(step.corners[t]) += t % 2 == 0 ? step.theta : -step.theta;
       continue;
     }
     const TStep* first = &step.Block->Steps.front();
@@ -407,7 +407,7 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     if (!shifts(*first))
       return false;
     for (const TBlock::TCellDrift& d : step.Block->Drift)
-      amount({d.Row, d.Col}) += step.Repetitions * d.By;
+      amount({d.row, d.col}) += step.repetitions * d.By;
   }
   return true;
 }
@@ -462,21 +462,21 @@ struct TRepeatedPasses::TWalk {
   {
     if (step.Block)
       return overRun(step);
-    for (int t = 1; t < step.CornerCount; ++t) {
-      const auto [i, j] = step.Corners[t];
+    for (int t = 1; t < step.cornerCount; ++t) {
+      const auto [i, j] = step.corners[t];
       const int64_t a = amount(i, j);
       const int64_t drift = Drift.At[i][j];
       if (t % 2 == 1) {
         if (drift == 0)
           continue;
-        if (a == step.Theta || (drift < 0 && !keep(i, j, a - step.Theta - 1)))
+        if (a == step.theta || (drift < 0 && !keep(i, j, a - step.theta - 1)))
           return false;
-      } else if (drift > 0 && !keep(i, j, Most - a - step.Theta)) {
+      } else if (drift > 0 && !keep(i, j, Most - a - step.theta)) {
         return false;
       }
     }
-    for (int t = 0; t < step.CornerCount; ++t)
-      amount(step.Corners[t].Row, step.Corners[t].Col) += t % 2 == 0 ? step.Theta : -step.Theta;
+    for (int t = 0; t < step.cornerCount; ++t)
+      amount(step.corners[t].row, step.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
     return true;
   }
 
@@ -488,14 +488,14 @@ struct TRepeatedPasses::TWalk {
     const TBlock& block = *step.Block;
     if (!overPeriod(block))
       return false;
-    if (step.Repetitions == 1)
+    if (step.repetitions == 1)
       return true;
     // The amounts before the last repetition: a drifting cell must hold some
     // there, and has the room it has.
     for (const TBlock::TCellDrift& d : block.Drift) {
-      const int64_t a = amount(d.Row, d.Col) += (step.Repetitions - 2) * d.By;
-      const int64_t drift = Drift.At[d.Row][d.Col];
-      if (drift != 0 && (a <= 0 || !keep(d.Row, d.Col, drift < 0 ? a - 1 : Most - a)))
+      const int64_t a = amount(d.row, d.col) += (step.repetitions - 2) * d.By;
+      const int64_t drift = Drift.At[d.row][d.col];
+      if (drift != 0 && (a <= 0 || !keep(d.row, d.col, drift < 0 ? a - 1 : Most - a)))
         return false;
     }
     return overPeriod(block);
@@ -516,7 +516,7 @@ struct TRepeatedPasses::TWalk {
     if (!step.Block)
       return over(step);
     for (const TBlock::TCellDrift& d : step.Block->Drift)
-      amount(d.Row, d.Col) += step.Repetitions * d.By;
+      amount(d.row, d.col) += step.repetitions * d.By;
     return true;
   }
 
@@ -569,24 +569,24 @@ void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift&
 std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pass, int period) const
 {
   std::vector<TMove> moves;
-  moves.reserve(static_cast<size_t>(pass - at(LastEntry + 1 - period).Pass));
+  moves.reserve(static_cast<size_t>(pass - at(LastEntry + 1 - period).pass));
   int64_t cost = PlanCost(model);
   const auto add = [&](const TStep& step, const auto& self) -> void {
     if (step.Block) {
-      for (int64_t r = 0; r < step.Repetitions; ++r)
+      for (int64_t r = 0; r < step.repetitions; ++r)
         for (const TStep& inner : step.Block->Steps)
           self(inner, self);
       return;
     }
     TMove& move = moves.emplace_back();
-    move.Pass = pass + static_cast<int64_t>(moves.size()) - 1;
-    move.Kind = step.Kind;
-    std::copy(step.Corners, step.Corners + step.CornerCount, move.Corners);
-    move.CornerCount = step.CornerCount;
-    move.Value = step.Value;
-    move.Theta = step.Theta;
-    cost += step.Value * step.Theta;
-    move.CostAfter = cost;
+    move.pass = pass + static_cast<int64_t>(moves.size()) - 1;
+    move.kind = step.kind;
+    std::copy(step.corners, step.corners + step.cornerCount, move.corners);
+    move.cornerCount = step.cornerCount;
+    move.value = step.value;
+    move.theta = step.theta;
+    cost += step.value * step.theta;
+    move.costAfter = cost;
   };
   for (int64_t k = LastEntry + 1 - period; k <= LastEntry; ++k)
     add(at(k).Step, add);
@@ -616,11 +616,11 @@ TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int buc
       Spare.push_back(std::move(run));
     run.reset();
   }
-  std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, recorded.Occupied);
-  recorded.Step.CornerCount = 0;
+  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, recorded.Occupied);
+  recorded.Step.cornerCount = 0;
   recorded.Step.Block = nullptr;
-  recorded.Step.Repetitions = 1;
-  recorded.Pass = pass;
+  recorded.Step.repetitions = 1;
+  recorded.pass = pass;
   recorded.SameBefore = sameBefore;
   int64_t(&entries)[BucketWays] = LastSeen[bucket].Entries;
   std::copy_backward(entries, entries + BucketWays - 1, entries + BucketWays);
@@ -639,7 +639,7 @@ const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
     return nullptr;
   const TEntry* first = &Entries[bucket * BucketWays];
   for (const TEntry* entry = first; entry < first + Filled[bucket]; ++entry)
-    if (sameRows(entry->Occupied, plan.OccupiedInRow, RowCount))
+    if (sameRows(entry->Occupied, plan.occupiedInRow, RowCount))
       return &entry->Move;
   return nullptr;
 }
@@ -654,7 +654,7 @@ const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const
   const int kept = std::min<int>(Filled[bucket], BucketWays - 1);
   std::copy_backward(first, first + kept, first + kept + 1);
   Filled[bucket] = static_cast<uint8_t>(kept + 1);
-  std::copy(plan.OccupiedInRow, plan.OccupiedInRow + MaxSize + 1, first->Occupied);
+  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, first->Occupied);
   first->Move = move;
   return &first->Move;
 }

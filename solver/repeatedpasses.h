@@ -38,10 +38,10 @@
 // The move a bounded pass applied, corners in loop order (plus and minus
 // alternating, the entering cell first).
 struct TPassMove {
-  TMoveKind Kind;
-  TCorner Corners[8];
-  int CornerCount;
-  int64_t Value;
+  TMoveKind kind;
+  TCorner corners[8];
+  int cornerCount;
+  int64_t value;
 };
 
 // The bucket of a plan's occupied cells in the tables below, from a hash of
@@ -104,10 +104,10 @@ public:
   // model and bucket its TOccupiedHash bucket. When the passes from here on
   // repeat a period recorded just before, applies as many whole periods as
   // repeat exactly to the model's amounts and returns the run: the caller
-  // goes on with pass run.LastPass + 1, and its index and forest stay as they
+  // goes on with pass run.lastPass + 1, and its index and forest stay as they
   // are, since a run leaves the occupied cells as it found them. Otherwise
   // records the occupied cells before the pass and returns a run with
-  // Repetitions 0. Fills run.Moves only when wantMoves.
+  // Repetitions 0. Fills run.moves only when wantMoves.
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, bool wantMoves);
 
   // Records the move that the pass begun by the last beforePass applied.

@@ -26,11 +26,11 @@ bool TSingleCycle::holds(const TPlanForest& forest)
   // One bit in a set, by a bit trick: std::has_single_bit counts the bits by a
   // library call on processors without a bit count.
   const auto single = [](TIndexSet set) { return set != 0 && (set & (set - 1)) == 0; };
-  return single(forest.CycleRows) && single(forest.OffTreeInRow[std::countr_zero(forest.CycleRows)]);
+  return single(forest.cycleRows) && single(forest.offTreeInRow[std::countr_zero(forest.cycleRows)]);
 }
 
 TSingleCycle::TSingleCycle(const TModel& model, const TPlanForest& forest)
-    : forest(forest), row(std::countr_zero(forest.CycleRows)), col(std::countr_zero(forest.OffTreeInRow[row])),
+    : forest(forest), row(std::countr_zero(forest.cycleRows)), col(std::countr_zero(forest.offTreeInRow[row])),
       delta(forest.value(model, row, col))
 {
   startAt(rowNode(row), toRow);
@@ -41,7 +41,7 @@ TSingleCycle::TSingleCycle(const TModel& model, const TPlanForest& forest)
 void TSingleCycle::startAt(int node, TPathsTo& paths) const
 {
   int below = 0;
-  for (int at = node, length = 0; at != 0; below = at, at = forest.Parent[at], ++length) {
+  for (int at = node, length = 0; at != 0; below = at, at = forest.parent[at], ++length) {
     paths.Known |= uint32_t{1} << at;
     paths.Nodes[at] = paths.Known;
     paths.Length[at] = length;
@@ -55,13 +55,13 @@ void TSingleCycle::measure(int node, TPathsTo& paths) const
 {
   int climbed[MaxNodes];
   int count = 0;
-  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.Parent[at]) {
+  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.parent[at]) {
     assert(at != 0);  // node lies in e's tree, whose root's path is known
     climbed[count++] = at;
   }
   while (count > 0) {
     const int at = climbed[--count];
-    const int up = forest.Parent[at];
+    const int up = forest.parent[at];
     paths.Known |= uint32_t{1} << at;
     paths.Nodes[at] = paths.Nodes[up] | uint32_t{1} << at;
     paths.Length[at] = paths.Length[up] + 1;

@@ -32,8 +32,8 @@ public:
   // cell's value, and Way is NoWay when more than one of them is a loop, since
   // then the loop search decides which comes first.
   struct TBest {
-    int64_t Value;
-    TWay Way;
+    int64_t value;
+    TWay way;
   };
 
   // Whether the forest has exactly one occupied cell outside its trees.

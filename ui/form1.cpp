@@ -262,7 +262,7 @@ void TForm1::createGrid(const TGrid& grid)
     columnKeys = new TColumnKeys(
         LatticeSize,
         [this](int r, int c) -> QWidget* {
-          return r > MaxSize && c > MaxSize ? nullptr : field(LatticeField(CostGrid.firstEdit, r, c));
+          return r > MaxSize && c > MaxSize ? nullptr : field(latticeField(CostGrid.firstEdit, r, c));
         },
         this);
   for (int r = 1; r <= LatticeSize; ++r)
@@ -270,7 +270,7 @@ void TForm1::createGrid(const TGrid& grid)
       if (r > MaxSize && c > MaxSize)
         continue;
       const bool quantity = r > MaxSize || c > MaxSize;
-      QLineEdit* edit = createEdit(LatticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r), EditWidth,
+      QLineEdit* edit = createEdit(latticeField(grid.firstEdit, r, c), latticeLeft(grid, c), latticeTop(r), EditWidth,
                                    quantity ? SkyBlue : White);
       edit->setAccessibleName(fieldName(grid, r, c));
       edit->hide();
@@ -410,7 +410,7 @@ void TForm1::bind(QAction* action, THandler handler)
 void TForm1::run(const std::function<void()>& handler)
 {
   const auto showError = [this](const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QString(), str(ErrorBoxText(error.what())), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QString(), str(errorBoxText(error.what())), QMessageBox::Ok, this);
     // A refused text is quoted as typed, so "<b>" in it is no markup.
     box.setTextFormat(Qt::PlainText);
     execModal(box);
@@ -419,8 +419,8 @@ void TForm1::run(const std::function<void()>& handler)
     handler();
   } catch (const EConvertError& error) {
     showError(error);
-    if (error.Field > 0)
-      field(error.Field)->setFocus();
+    if (error.field > 0)
+      field(error.field)->setFocus();
   } catch (const EInOutError& error) {
     showError(error);
   }
@@ -460,7 +460,7 @@ int TForm1::latticeTop(int r)
 
 QLineEdit* TForm1::gridCell(const TGrid& grid, int i, int j) const
 {
-  return field(LatticeField(grid.firstEdit, i, j));
+  return field(latticeField(grid.firstEdit, i, j));
 }
 
 QLineEdit* TForm1::gridCapacity(const TGrid& grid, int i) const
@@ -497,7 +497,7 @@ QLabel* TForm1::capacityHeader(const TGrid& grid) const
 
 void TForm1::Button1Click()
 {
-  const TSizes sizes = ReadSizes(textOf(field(1)), textOf(field(2)));
+  const TSizes sizes = readSizes(textOf(field(1)), textOf(field(2)));
 
   for (int k = SolutionGrid.firstEdit; k <= LastEdit; ++k)
     field(k)->setEnabled(false);
@@ -525,7 +525,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
   const TSizes sizes{m_model.ColCount, m_model.RowCount};
-  const TEntries entries = ReadEntries(sizes, [this](int k) { return textOf(field(k)); });
+  const TEntries entries = readEntries(sizes, [this](int k) { return textOf(field(k)); });
 
   for (int i = 1; i <= MaxSize; ++i)
     gridCapacity(SolutionGrid, i)->setText(gridCapacity(CostGrid, i)->text());
@@ -542,7 +542,7 @@ void TForm1::Button2Click()
   button(3)->show();
   button(2)->hide();
 
-  EnterProblem(m_model, entries);
+  enterProblem(m_model, entries);
   NorthwestCornerPlan(m_model);
   if (CheckBox1->isChecked()) {
     planHeading()->show();
@@ -563,10 +563,10 @@ void TForm1::Button3Click()
   placeObjectiveLine();
   objectiveCaption()->show();
   objectiveValue()->show();
-  setCaption(objectiveValue(), str(IntToStr(PlanCost(m_model))));
+  setCaption(objectiveValue(), str(intToStr(PlanCost(m_model))));
   setCaption(planHeading(), "Broj iteracija : ");
   planHeading()->show();
-  setCaption(iterationCount(), str(IntToStr(iterations)));
+  setCaption(iterationCount(), str(intToStr(iterations)));
   iterationCount()->show();
   showPlan();
   // A screen reader takes each result together with its caption.
@@ -656,7 +656,7 @@ void TForm1::showPlan()
   for (int i = 1; i <= MaxSize; ++i)
     for (int j = 1; j <= MaxSize; ++j)
       if (!costCell(i, j)->isHidden())
-        solutionCell(i, j)->setText(str(IntToStr(m_model.Cells[i][j].Amount)));
+        solutionCell(i, j)->setText(str(intToStr(m_model.Cells[i][j].Amount)));
 }
 
 // ---- Restart, exit and About ------------------------------------------------

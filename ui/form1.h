@@ -13,7 +13,7 @@
 // are built alike on the lattice of entries.h: lattice columns 1..10 are the
 // destinations and column 11 the capacities, lattice rows 1..10 the sources
 // and row 11 the demands. The edit at lattice row r, column c is Edit number
-// LatticeField(E, r, c), with E = 3 for CostGrid and 123 for SolutionGrid.
+// latticeField(E, r, c), with E = 3 for CostGrid and 123 for SolutionGrid.
 //
 // A modal box or dialog (About, the error box, the file dialogs) gives the
 // focus back to the control that had it before, whether it was opened with
@@ -77,7 +77,7 @@ private:
   };
   static constexpr TGrid CostGrid{.firstEdit = FirstCostField, .left = 56, .labelBase = 2};
   static constexpr TGrid SolutionGrid{.firstEdit = 123, .left = 448, .labelBase = 30};
-  static_assert(LatticeField(SolutionGrid.firstEdit, LatticeSize, MaxSize) == LastEdit);
+  static_assert(latticeField(SolutionGrid.firstEdit, LatticeSize, MaxSize) == LastEdit);
 
   // Size entry: converts and checks both sizes first; on a refusal nothing
   // changes. Then shows the part of CostGrid the sizes need, with its capacity

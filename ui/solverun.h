@@ -46,7 +46,7 @@ private:
   struct TProgress : TSolveProgress {
     std::atomic<int64_t> Passes{0};
     std::atomic<bool> Stopped{false};
-    bool Continue(int64_t passes) override
+    bool shouldContinue(int64_t passes) override
     {
       Passes.store(passes, std::memory_order_relaxed);
       return !Stopped.load(std::memory_order_relaxed);

@@ -79,7 +79,7 @@ QString openErrorBox(const QString& path)
   try {
     ReadProblemFile(path);
   } catch (const EInOutError& error) {
-    return QString::fromStdString(ErrorBoxText(error.what()));
+    return QString::fromStdString(errorBoxText(error.what()));
   }
   return {};
 }

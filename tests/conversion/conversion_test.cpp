@@ -31,8 +31,8 @@ class AcceptedText : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedText, GivesItsValue)
 {
-  EXPECT_EQ(TryStrToInt(GetParam().text), GetParam().value);
-  EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
+  EXPECT_EQ(tryStrToInt(GetParam().text), GetParam().value);
+  EXPECT_EQ(strToInt(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimal, AcceptedText,
@@ -72,13 +72,13 @@ class RefusedText : public testing::TestWithParam<Refused> {};
 TEST_P(RefusedText, IsRefusedWithTheTextAsTyped)
 {
   const std::string text = GetParam().text;
-  EXPECT_EQ(TryStrToInt(text), std::nullopt);
+  EXPECT_EQ(tryStrToInt(text), std::nullopt);
   try {
-    StrToInt(text, 17);
+    strToInt(text, 17);
     FAIL() << "accepted '" << text << "'";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.what(), "'" + text + "' is not a valid integer value");
-    EXPECT_EQ(e.Field, 17);
+    EXPECT_EQ(e.field, 17);
   }
 }
 
@@ -116,7 +116,7 @@ class RefusedMessage : public testing::TestWithParam<Quoted> {};
 TEST_P(RefusedMessage, QuotesTheTextVisiblyAndShortensALongOne)
 {
   try {
-    StrToInt(GetParam().text);
+    strToInt(GetParam().text);
     FAIL() << "accepted";
   } catch (const EConvertError& e) {
     // what() ends at the first NUL: the whole message must come before one.
@@ -160,30 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                            std::string(63, '7') + "\\x00" + ellipsis}),
     [](const testing::TestParamInfo<Quoted>& info) { return info.param.name; });
 
-TEST(TryStrToInt, StopsAtTheEndOfTheView)
+TEST(tryStrToInt, StopsAtTheEndOfTheView)
 {
   const char text[] = "12345";
-  EXPECT_EQ(TryStrToInt(std::string_view(text, 2)), 12);
-  EXPECT_EQ(TryStrToInt(std::string_view(text, 0)), std::nullopt);
+  EXPECT_EQ(tryStrToInt(std::string_view(text, 2)), 12);
+  EXPECT_EQ(tryStrToInt(std::string_view(text, 0)), std::nullopt);
 }
 
 // Every decimal text of an integer round-trips, and one beyond each end of
 // the range is refused.
-TEST(TryStrToInt, AgreesWithDecimalPrintingAcrossTheRange)
+TEST(tryStrToInt, AgreesWithDecimalPrintingAcrossTheRange)
 {
   for (int64_t v = std::numeric_limits<int32_t>::min(); v <= std::numeric_limits<int32_t>::max(); v += 65521 * 7) {
-    EXPECT_EQ(TryStrToInt(IntToStr(v)), int32_t(v)) << v;
+    EXPECT_EQ(tryStrToInt(intToStr(v)), int32_t(v)) << v;
   }
-  EXPECT_EQ(TryStrToInt(IntToStr(int64_t{std::numeric_limits<int32_t>::max()} + 1)), std::nullopt);
-  EXPECT_EQ(TryStrToInt(IntToStr(int64_t{std::numeric_limits<int32_t>::min()} - 1)), std::nullopt);
+  EXPECT_EQ(tryStrToInt(intToStr(int64_t{std::numeric_limits<int32_t>::max()} + 1)), std::nullopt);
+  EXPECT_EQ(tryStrToInt(intToStr(int64_t{std::numeric_limits<int32_t>::min()} - 1)), std::nullopt);
 }
 
-TEST(IntToStr, IsPlainDecimal)
+TEST(intToStr, IsPlainDecimal)
 {
-  EXPECT_EQ(IntToStr(0), "0");
-  EXPECT_EQ(IntToStr(36), "36");
-  EXPECT_EQ(IntToStr(-5), "-5");
-  EXPECT_EQ(IntToStr(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+  EXPECT_EQ(intToStr(0), "0");
+  EXPECT_EQ(intToStr(36), "36");
+  EXPECT_EQ(intToStr(-5), "-5");
+  EXPECT_EQ(intToStr(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
 }
 
 struct BoxCase {
@@ -201,7 +201,7 @@ class ErrorBox : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(ErrorBox, AppendsAFullStopAfterCharactersAboveIt)
 {
-  EXPECT_EQ(ErrorBoxText(GetParam().message), GetParam().shown);
+  EXPECT_EQ(errorBoxText(GetParam().message), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

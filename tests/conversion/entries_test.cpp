@@ -31,11 +31,11 @@ TEST_P(RefusedSizes, NameTheFirstBadField)
 {
   const SizeRefusal& c = GetParam();
   try {
-    ReadSizes(c.columns, c.rows);
+    readSizes(c.columns, c.rows);
     FAIL() << "accepted " << c.columns << " / " << c.rows;
   } catch (const EConvertError& e) {
     EXPECT_STREQ(e.what(), c.message);
-    EXPECT_EQ(e.Field, c.field);
+    EXPECT_EQ(e.field, c.field);
   }
 }
 
@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeRefusal{"MinusOneRowsInHex", "1", "$FFFFFFFF", "Broj redova mora biti od 1 do 10", RowsField}),
     [](const testing::TestParamInfo<SizeRefusal>& info) { return std::string(info.param.name); });
 
-TEST(ReadSizes, AcceptsTheWholeRangeInAnyNotation)
+TEST(readSizes, AcceptsTheWholeRangeInAnyNotation)
 {
-  const TSizes small = ReadSizes(" 1", "$A");
+  const TSizes small = readSizes(" 1", "$A");
   EXPECT_EQ(small.ColCount, 1);
   EXPECT_EQ(small.RowCount, 10);
-  const TSizes large = ReadSizes("+10", "0x1");
+  const TSizes large = readSizes("+10", "0x1");
   EXPECT_EQ(large.ColCount, 10);
   EXPECT_EQ(large.RowCount, 1);
 }
@@ -83,14 +83,14 @@ protected:
   bool inArea(int field) const
   {
     for (int i = 1; i <= sizes.RowCount; ++i) {
-      if (field == CapacityField(i))
+      if (field == capacityField(i))
         return true;
       for (int j = 1; j <= sizes.ColCount; ++j)
-        if (field == CostField(i, j))
+        if (field == costField(i, j))
           return true;
     }
     for (int j = 1; j <= sizes.ColCount; ++j)
-      if (field == DemandField(j))
+      if (field == demandField(j))
         return true;
     return false;
   }
@@ -99,10 +99,10 @@ protected:
   std::pair<std::string, int> refusal()
   {
     try {
-      ReadEntries(sizes, textOf());
+      readEntries(sizes, textOf());
       return {"", 0};
     } catch (const EConvertError& e) {
-      return {e.what(), e.Field};
+      return {e.what(), e.field};
     }
   }
 };
@@ -110,32 +110,32 @@ protected:
 TEST_F(Entries, ReadsEachFieldOfTheProblemAreaIntoItsPlace)
 {
   for (int i = 1; i <= sizes.RowCount; ++i) {
-    texts[CapacityField(i)] = IntToStr(CapacityField(i));
+    texts[capacityField(i)] = intToStr(capacityField(i));
     for (int j = 1; j <= sizes.ColCount; ++j)
-      texts[CostField(i, j)] = IntToStr(-CostField(i, j));
+      texts[costField(i, j)] = intToStr(-costField(i, j));
   }
   for (int j = 1; j <= sizes.ColCount; ++j)
-    texts[DemandField(j)] = IntToStr(DemandField(j));
+    texts[demandField(j)] = intToStr(demandField(j));
 
-  const TEntries entries = ReadEntries(sizes, textOf());
+  const TEntries entries = readEntries(sizes, textOf());
   for (int i = 1; i <= sizes.RowCount; ++i) {
-    EXPECT_EQ(entries.Capacity[i], CapacityField(i));
+    EXPECT_EQ(entries.Capacity[i], capacityField(i));
     for (int j = 1; j <= sizes.ColCount; ++j)
-      EXPECT_EQ(entries.Cost[i][j], -CostField(i, j));
+      EXPECT_EQ(entries.Cost[i][j], -costField(i, j));
   }
   for (int j = 1; j <= sizes.ColCount; ++j)
-    EXPECT_EQ(entries.Demand[j], DemandField(j));
+    EXPECT_EQ(entries.Demand[j], demandField(j));
   EXPECT_EQ(fieldsRead.size(), 3u * 2 + 3 + 2);
 }
 
 TEST_F(Entries, AcceptsZeroQuantitiesNegativeCostsAndTotalsAtTheLimit)
 {
   sizes = {2, 1};
-  texts[CostField(1, 1)] = "-5";
-  texts[CostField(1, 2)] = "0";
-  texts[DemandField(1)] = "0";
-  texts[DemandField(2)] = "2147483647";
-  texts[CapacityField(1)] = "$7FFFFFFF";
+  texts[costField(1, 1)] = "-5";
+  texts[costField(1, 2)] = "0";
+  texts[demandField(1)] = "0";
+  texts[demandField(2)] = "2147483647";
+  texts[capacityField(1)] = "$7FFFFFFF";
   EXPECT_EQ(refusal().first, "");
 }
 
@@ -167,41 +167,41 @@ const std::string demandTooLarge = "Ukupne potrebe su prevelike";
 INSTANTIATE_TEST_SUITE_P(
     All, RefusedEntries,
     testing::Values(
-        EntryRefusal{"EmptyCost", {{CostField(2, 3), ""}}, "'' is not a valid integer value", CostField(2, 3)},
+        EntryRefusal{"EmptyCost", {{costField(2, 3), ""}}, "'' is not a valid integer value", costField(2, 3)},
         // Costs of every row come before the capacity of row 1, whose field number is lower.
         EntryRefusal{
-            "CostsBeforeCapacities", {{CapacityField(1), "x"}, {CostField(2, 1), "x"}}, badText, CostField(2, 1)},
-        EntryRefusal{"CostsBeforeDemands", {{DemandField(1), "x"}, {CostField(2, 3), "x"}}, badText, CostField(2, 3)},
+            "CostsBeforeCapacities", {{capacityField(1), "x"}, {costField(2, 1), "x"}}, badText, costField(2, 1)},
+        EntryRefusal{"CostsBeforeDemands", {{demandField(1), "x"}, {costField(2, 3), "x"}}, badText, costField(2, 3)},
         EntryRefusal{
-            "DemandsBeforeCapacities", {{CapacityField(1), "x"}, {DemandField(3), "x"}}, badText, DemandField(3)},
+            "DemandsBeforeCapacities", {{capacityField(1), "x"}, {demandField(3), "x"}}, badText, demandField(3)},
         EntryRefusal{
-            "BadCapacity", {{CapacityField(2), "12a"}}, "'12a' is not a valid integer value", CapacityField(2)},
+            "BadCapacity", {{capacityField(2), "12a"}}, "'12a' is not a valid integer value", capacityField(2)},
         EntryRefusal{
-            "BadTextBeforeNegative", {{DemandField(1), "-1"}, {CapacityField(2), "x"}}, badText, CapacityField(2)},
+            "BadTextBeforeNegative", {{demandField(1), "-1"}, {capacityField(2), "x"}}, badText, capacityField(2)},
         EntryRefusal{"NegativeDemandBeforeCapacity",
-                     {{CapacityField(1), "-1"}, {DemandField(3), "-1"}},
+                     {{capacityField(1), "-1"}, {demandField(3), "-1"}},
                      negative,
-                     DemandField(3)},
-        EntryRefusal{"NegativeCapacity", {{CapacityField(2), "-$1"}}, negative, CapacityField(2)},
+                     demandField(3)},
+        EntryRefusal{"NegativeCapacity", {{capacityField(2), "-$1"}}, negative, capacityField(2)},
         EntryRefusal{"NegativeBeforeTooLarge",
-                     {{CapacityField(1), "2147483647"}, {DemandField(2), "-3"}},
+                     {{capacityField(1), "2147483647"}, {demandField(2), "-3"}},
                      negative,
-                     DemandField(2)},
+                     demandField(2)},
         EntryRefusal{"CapacityTotal",
-                     {{CapacityField(1), "2147483647"}, {CapacityField(2), "1"}},
+                     {{capacityField(1), "2147483647"}, {capacityField(2), "1"}},
                      capacityTooLarge,
-                     CapacityField(2)},
+                     capacityField(2)},
         EntryRefusal{"CapacityBeforeDemandTotal",
-                     {{DemandField(1), "2147483647"}, {CapacityField(1), "2147483647"}},
+                     {{demandField(1), "2147483647"}, {capacityField(1), "2147483647"}},
                      capacityTooLarge,
-                     CapacityField(2)},
+                     capacityField(2)},
         EntryRefusal{"DemandTotalAtFirstPassing",
-                     {{DemandField(1), "2000000000"}, {DemandField(2), "200000000"}},
+                     {{demandField(1), "2000000000"}, {demandField(2), "200000000"}},
                      demandTooLarge,
-                     DemandField(2)}),
+                     demandField(2)}),
     [](const testing::TestParamInfo<EntryRefusal>& info) { return info.param.name; });
 
-TEST(EnterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
+TEST(enterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
 {
   TModel model;
   model.RowCount = 2;
@@ -220,7 +220,7 @@ TEST(EnterProblem, ClearsTheCellsAndStoresTheProblemAreaOnly)
       entries.Cost[i][j] = 10 * i + j;
   }
 
-  EnterProblem(model, entries);
+  enterProblem(model, entries);
 
   for (int i = 1; i <= MaxSize; ++i)
     for (int j = 1; j <= MaxSize; ++j) {

@@ -4,17 +4,17 @@
 
 #include "reference/movelog.h"
 
-void TMoveLog::RepeatedRun(const TRepeatedRun& run)
+void TMoveLog::repeatedRun(const TRepeatedRun& run)
 {
-  const int64_t period = static_cast<int64_t>(run.Moves.size());
+  const int64_t period = static_cast<int64_t>(run.moves.size());
   int64_t saving = 0;
-  for (const TMove& move : run.Moves)
-    saving += move.Value * move.Theta;
-  for (int64_t r = 0; r < run.Repetitions; ++r)
-    for (TMove move : run.Moves) {
-      move.Pass += r * period;
-      move.CostAfter += r * saving;
-      Moves.push_back(move);
+  for (const TMove& move : run.moves)
+    saving += move.value * move.theta;
+  for (int64_t r = 0; r < run.repetitions; ++r)
+    for (TMove move : run.moves) {
+      move.pass += r * period;
+      move.costAfter += r * saving;
+      moves.push_back(move);
     }
-  Runs.push_back(run);
+  runs.push_back(run);
 }

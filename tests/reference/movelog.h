@@ -13,8 +13,8 @@
 // move, as the passes one by one would have applied them.
 class TMoveLog : public TPassObserver {
 public:
-  void MoveApplied(const TMove& move) override { Moves.push_back(move); }
-  void RepeatedRun(const TRepeatedRun& run) override;
-  std::vector<TMove> Moves;
-  std::vector<TRepeatedRun> Runs;
+  void moveApplied(const TMove& move) override { moves.push_back(move); }
+  void repeatedRun(const TRepeatedRun& run) override;
+  std::vector<TMove> moves;
+  std::vector<TRepeatedRun> runs;
 };

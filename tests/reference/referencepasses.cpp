@@ -19,19 +19,19 @@ struct TSearch {
   bool occupied(int r, int c) const { return model.Cells[r][c].Amount > 0; }
   bool fresh(int r, int c) const
   {
-    return std::none_of(corners.begin(), corners.end(), [&](TCorner k) { return k.Row == r && k.Col == c; });
+    return std::none_of(corners.begin(), corners.end(), [&](TCorner k) { return k.row == r && k.col == c; });
   }
   void evaluate(TMoveKind kind)
   {
     anyLoop = true;
     int64_t value = 0;
     for (size_t t = 0; t < corners.size(); ++t)
-      value += (t % 2 ? -1 : 1) * int64_t{model.Cells[corners[t].Row][corners[t].Col].Cost};
-    if (value < best.Value) {
-      best.Kind = kind;
-      best.Value = value;
-      best.CornerCount = static_cast<int>(corners.size());
-      std::copy(corners.begin(), corners.end(), best.Corners);
+      value += (t % 2 ? -1 : 1) * int64_t{model.Cells[corners[t].row][corners[t].col].Cost};
+    if (value < best.value) {
+      best.kind = kind;
+      best.value = value;
+      best.cornerCount = static_cast<int>(corners.size());
+      std::copy(corners.begin(), corners.end(), best.corners);
     }
   }
   // From row r, reached through column c, pick the next column; depth counts
@@ -89,10 +89,10 @@ struct TSearch {
 int32_t apply(TModel& model, const TMove& move)
 {
   int32_t theta = INT32_MAX;
-  for (int t = 1; t < move.CornerCount; t += 2)
-    theta = std::min(theta, model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount);
-  for (int t = 0; t < move.CornerCount; ++t)
-    model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount += t % 2 ? -theta : theta;
+  for (int t = 1; t < move.cornerCount; t += 2)
+    theta = std::min(theta, model.Cells[move.corners[t].row][move.corners[t].col].Amount);
+  for (int t = 0; t < move.cornerCount; ++t)
+    model.Cells[move.corners[t].row][move.corners[t].col].Amount += t % 2 ? -theta : theta;
   return theta;
 }
 
@@ -107,10 +107,10 @@ std::vector<TMove> referenceBoundedPasses(TModel& model)
       for (int j = 1; j <= model.ColCount; ++j)
         if (model.Cells[i][j].Amount == 0)
           TSearch{model, i, j, {}, false, best}.run();
-    if (best.Value >= 0)
+    if (best.value >= 0)
       return moves;
-    best.Pass = pass;
-    best.Theta = apply(model, best);
+    best.pass = pass;
+    best.theta = apply(model, best);
     moves.push_back(best);
   }
 }

@@ -47,7 +47,7 @@ std::string section(const std::string& html, const std::string& id)
 // The text of the first span of the given class in cell (i, j) of a block.
 std::string cellSpan(const std::string& block, int i, int j, const std::string& cls)
 {
-  const size_t cell = block.find("data-cell=\"" + IntToStr(i) + "," + IntToStr(j) + "\"");
+  const size_t cell = block.find("data-cell=\"" + intToStr(i) + "," + intToStr(j) + "\"");
   if (cell == std::string::npos)
     return "no cell";
   const size_t end = block.find("</td>", cell);
@@ -85,13 +85,13 @@ void setPlan(TModel& model, const std::vector<std::vector<int32_t>>& amounts)
 TMove loopMove(int64_t pass, std::vector<TCorner> corners, int32_t theta, int64_t costAfter)
 {
   TMove move;
-  move.Pass = pass;
-  move.Kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
-  move.CornerCount = int(corners.size());
-  std::copy(corners.begin(), corners.end(), move.Corners);
-  move.Value = -1;
-  move.Theta = theta;
-  move.CostAfter = costAfter;
+  move.pass = pass;
+  move.kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
+  move.cornerCount = int(corners.size());
+  std::copy(corners.begin(), corners.end(), move.corners);
+  move.value = -1;
+  move.theta = theta;
+  move.costAfter = costAfter;
   return move;
 }
 
@@ -99,7 +99,7 @@ void expectPlanShown(const std::string& block, const std::vector<std::vector<int
 {
   for (size_t i = 0; i < amounts.size(); ++i)
     for (size_t j = 0; j < amounts[i].size(); ++j)
-      EXPECT_EQ(cellSpan(block, int(i + 1), int(j + 1), "amt"), amounts[i][j] ? IntToStr(amounts[i][j]) : "")
+      EXPECT_EQ(cellSpan(block, int(i + 1), int(j + 1), "amt"), amounts[i][j] ? intToStr(amounts[i][j]) : "")
           << "cell (" << i + 1 << "," << j + 1 << ")";
 }
 
@@ -112,17 +112,17 @@ TEST(HtmlReport, RepeatedRunShowsOnePeriodAndTheCount)
   setPlan(model, {{5, 5, 0}, {0, 3, 7}});
   const TModel start = model;
   TRepeatedRun run;
-  run.FirstPass = 64;
-  run.LastPass = 69;
-  run.Repetitions = 3;
-  run.Moves = {loopMove(64, {{1, 3}, {1, 2}, {2, 2}, {2, 3}}, 1, 90),
+  run.firstPass = 64;
+  run.lastPass = 69;
+  run.repetitions = 3;
+  run.moves = {loopMove(64, {{1, 3}, {1, 2}, {2, 2}, {2, 3}}, 1, 90),
                loopMove(65, {{2, 1}, {2, 2}, {1, 2}, {1, 1}}, 1, 88)};
-  run.CostAfter = 80;
+  run.costAfter = 80;
   std::ostringstream out;
   THtmlReport report(out, model);
-  report.RepeatedRun(run);
+  report.repeatedRun(run);
   setPlan(model, {{2, 5, 3}, {3, 3, 4}});
-  report.PassScanned(ScanPass(model, 70));
+  report.passScanned(scanPass(model, 70));
   report.finish(model, 70);
   const std::string html = out.str();
 
@@ -140,9 +140,9 @@ TEST(HtmlReport, RepeatedRunShowsOnePeriodAndTheCount)
 
   const std::string first = section(html, "prolaz-64");
   expectPlanShown(first, {{5, 5, 0}, {0, 3, 7}});
-  const TPassScan scan = ScanPass(start, 64);
+  const TPassScan scan = scanPass(start, 64);
   for (const TCorner cell : {TCorner{1, 3}, TCorner{2, 1}})
-    EXPECT_EQ(cellSpan(first, cell.Row, cell.Col, "val"), IntToStr(scan.Value[cell.Row][cell.Col]));
+    EXPECT_EQ(cellSpan(first, cell.row, cell.col, "val"), intToStr(scan.value[cell.row][cell.col]));
   EXPECT_NE(first.find("<path d=\"M"), std::string::npos);
   expectPlanShown(section(html, "prolaz-65"), {{5, 4, 1}, {0, 4, 6}});
   expectPlanShown(section(html, "prolaz-70"), {{2, 5, 3}, {3, 3, 4}});
@@ -156,15 +156,15 @@ TEST(HtmlReport, FoldsThePassesAfterTheFiftieth)
   std::ostringstream out;
   THtmlReport report(out, model);
   for (int64_t pass = 1; pass <= 55; ++pass) {
-    report.PassScanned(ScanPass(model, pass));
+    report.passScanned(scanPass(model, pass));
     // Shifts all five units around the one loop and back, pass by pass.
     const TMove move = pass % 2 ? loopMove(pass, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}, 5, 0)
                                 : loopMove(pass, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, 5, 0);
     for (int t = 0; t < 4; ++t)
-      model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount += t % 2 ? -5 : 5;
-    report.MoveApplied(move);
+      model.Cells[move.corners[t].row][move.corners[t].col].Amount += t % 2 ? -5 : 5;
+    report.moveApplied(move);
   }
-  report.PassScanned(ScanPass(model, 56));
+  report.passScanned(scanPass(model, 56));
   report.finish(model, 56);
   const std::string html = out.str();
 
@@ -222,7 +222,7 @@ TEST_P(UnbalancedReport, ShowsWhatIsLeftOverAndTheSlackCorners)
   EXPECT_NE(exact.find("tačan prolaz"), std::string::npos);
   EXPECT_NE(exact.find(c.plusSlack), std::string::npos) << exact;
   EXPECT_NE(exact.find(c.minusSlack), std::string::npos) << exact;
-  EXPECT_NE(section(html, "rjesenje").find("Vrijednost funkcije cilja je: " + IntToStr(c.cost)), std::string::npos);
+  EXPECT_NE(section(html, "rjesenje").find("Vrijednost funkcije cilja je: " + intToStr(c.cost)), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Problems, UnbalancedReport, testing::ValuesIn(unbalancedCases),

@@ -18,23 +18,23 @@ constexpr int64_t initialCost = 1000000;
 // Records what reaches the report: in full and as summaries.
 class Recorder : public TPassObserver, public TSummaryWriter {
 public:
-  void MoveApplied(const TMove& move) override { shown += "move " + std::to_string(move.Pass) + "\n"; }
-  void PassScanned(const TPassScan& scan) override { shown += "scan " + std::to_string(scan.Pass) + "\n"; }
-  void RepeatedRun(const TRepeatedRun& run) override
+  void moveApplied(const TMove& move) override { shown += "move " + std::to_string(move.pass) + "\n"; }
+  void passScanned(const TPassScan& scan) override { shown += "scan " + std::to_string(scan.pass) + "\n"; }
+  void repeatedRun(const TRepeatedRun& run) override
   {
-    shown += "run " + std::to_string(run.FirstPass) + "-" + std::to_string(run.LastPass) + "\n";
+    shown += "run " + std::to_string(run.firstPass) + "-" + std::to_string(run.lastPass) + "\n";
   }
   void Stretch(const TPassStretch& s) override
   {
-    summaries.push_back(std::string(s.Exact ? "exact " : "passes ") + std::to_string(s.FirstPass) + "-" +
-                        std::to_string(s.LastPass) + " " + std::to_string(s.CostBefore) + ">" +
-                        std::to_string(s.CostAfter) + " runs " + std::to_string(s.Runs) + ":" +
+    summaries.push_back(std::string(s.Exact ? "exact " : "passes ") + std::to_string(s.firstPass) + "-" +
+                        std::to_string(s.lastPass) + " " + std::to_string(s.CostBefore) + ">" +
+                        std::to_string(s.costAfter) + " runs " + std::to_string(s.Runs) + ":" +
                         std::to_string(s.RunPasses));
   }
   void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
   {
-    summaries.push_back("run " + std::to_string(run.FirstPass) + "-" + std::to_string(run.LastPass) + " " +
-                        std::to_string(costBefore) + ">" + std::to_string(run.CostAfter));
+    summaries.push_back("run " + std::to_string(run.firstPass) + "-" + std::to_string(run.lastPass) + " " +
+                        std::to_string(costBefore) + ">" + std::to_string(run.costAfter));
   }
   void NoMovePass(int64_t pass) override { summaries.push_back("no move " + std::to_string(pass)); }
   void Skipped(const TMove&) override { ++skipped; }
@@ -56,7 +56,7 @@ public:
   {
     for (; pass <= last; ++pass) {
       scan(pass);
-      summary.MoveApplied(move(pass, mkLoop4, --cost));
+      summary.moveApplied(move(pass, mkLoop4, --cost));
     }
     return *this;
   }
@@ -64,17 +64,17 @@ public:
   Solve& run(int period, int64_t periods)
   {
     TRepeatedRun run;
-    run.FirstPass = pass;
-    run.LastPass = pass + period * periods - 1;
-    run.Repetitions = periods;
+    run.firstPass = pass;
+    run.lastPass = pass + period * periods - 1;
+    run.repetitions = periods;
     // The moves of the first period, the cost after each; the run lowers
     // the cost by 1 a pass too.
     for (int k = 0; k < period; ++k)
-      run.Moves.push_back(move(pass + k, mkLoop4, cost - k - 1));
+      run.moves.push_back(move(pass + k, mkLoop4, cost - k - 1));
     cost -= period * periods;
-    run.CostAfter = cost;
-    pass = run.LastPass + 1;
-    summary.RepeatedRun(run);
+    run.costAfter = cost;
+    pass = run.lastPass + 1;
+    summary.repeatedRun(run);
     return *this;
   }
   // The pass that finds no move, then `exact` exact passes, then the end.
@@ -82,7 +82,7 @@ public:
   {
     scan(pass++);
     for (int64_t k = 0; k < exact; ++k)
-      summary.MoveApplied(move(pass++, mkExact, --cost));
+      summary.moveApplied(move(pass++, mkExact, --cost));
     summary.finish();
     return recorder;
   }
@@ -91,15 +91,15 @@ private:
   void scan(int64_t p)
   {
     TPassScan scan;
-    scan.Pass = p;
-    summary.PassScanned(scan);
+    scan.pass = p;
+    summary.passScanned(scan);
   }
   static TMove move(int64_t p, TMoveKind kind, int64_t costAfter)
   {
     TMove m;
-    m.Pass = p;
-    m.Kind = kind;
-    m.CostAfter = costAfter;
+    m.pass = p;
+    m.kind = kind;
+    m.costAfter = costAfter;
     return m;
   }
 

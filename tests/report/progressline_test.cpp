@@ -14,7 +14,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// A call of Continue: the time it comes at and the passes it reports.
+// A call of shouldContinue: the time it comes at and the passes it reports.
 struct Call {
   int64_t at;
   int64_t passes;
@@ -51,7 +51,7 @@ TEST_P(ProgressLine, ShowsTheCountOfALongSolveAndClearsIt)
     TProgressLine progress(out, [&now] { return milliseconds(now); });
     for (const Call& call : GetParam().calls) {
       now = 5000 + call.at;
-      EXPECT_TRUE(progress.Continue(call.passes));
+      EXPECT_TRUE(progress.shouldContinue(call.passes));
     }
     progress.finish();
     progress.finish();
@@ -80,7 +80,7 @@ TEST(ProgressLine, IsClearedWhenItEnds)
   {
     TProgressLine progress(out, [&now] { return milliseconds(now); });
     now = 3000;
-    progress.Continue(40960);
+    progress.shouldContinue(40960);
   }
   EXPECT_EQ(out.str(), line(40960) + cleared(25));
 }

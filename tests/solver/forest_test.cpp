@@ -20,7 +20,7 @@ namespace {
 
 bool treeCell(const TPlanForest& forest, int r, int c)
 {
-  return forest.Parent[rowNode(r)] == colNode(c) || forest.Parent[colNode(c)] == rowNode(r);
+  return forest.parent[rowNode(r)] == colNode(c) || forest.parent[colNode(c)] == rowNode(r);
 }
 
 // Every parent link an occupied cell whose cost the potentials split, depths
@@ -33,18 +33,18 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
   int roots = 0;
   int freshRoots = 0;
   for (int node = 1; node < MaxNodes; ++node) {
-    const int up = forest.Parent[node];
+    const int up = forest.parent[node];
     roots += up == 0;
-    freshRoots += fresh.Parent[node] == 0;
+    freshRoots += fresh.parent[node] == 0;
     if (up == 0) {
-      ASSERT_EQ(forest.Depth[node], 0) << "root " << node;
-      ASSERT_EQ(forest.Potential[node], 0) << "root " << node;
+      ASSERT_EQ(forest.depth[node], 0) << "root " << node;
+      ASSERT_EQ(forest.potential[node], 0) << "root " << node;
       continue;
     }
     const int r = isRowNode(node) ? node : up;
     const int c = (isRowNode(node) ? up : node) - MaxSize;
     ASSERT_GT(model.Cells[r][c].Amount, 0) << "node " << node;
-    ASSERT_EQ(forest.Depth[node], forest.Depth[up] + 1) << "node " << node;
+    ASSERT_EQ(forest.depth[node], forest.depth[up] + 1) << "node " << node;
     ASSERT_EQ(forest.value(model, r, c), 0) << "node " << node;
   }
   ASSERT_EQ(roots, freshRoots);
@@ -53,20 +53,20 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
   for (int r = 1; r <= model.RowCount; ++r) {
     TIndexSet offTree = 0;
     int64_t spread = 0;
-    forEachIndex(plan.OccupiedInRow[r], [&](int c) {
+    forEachIndex(plan.occupiedInRow[r], [&](int c) {
       if (!treeCell(forest, r, c)) {
         offTree |= indexBit(c);
         offTreeInCol[c] |= indexBit(r);
         spread += std::abs(forest.value(model, r, c));
       }
     });
-    ASSERT_EQ(forest.OffTreeInRow[r], offTree) << "row " << r;
-    ASSERT_EQ(forest.OffTreeSpread[r], spread) << "row " << r;
+    ASSERT_EQ(forest.offTreeInRow[r], offTree) << "row " << r;
+    ASSERT_EQ(forest.offTreeSpread[r], spread) << "row " << r;
     cycleRows |= offTree != 0 ? indexBit(r) : 0;
   }
-  ASSERT_EQ(forest.CycleRows, cycleRows);
+  ASSERT_EQ(forest.cycleRows, cycleRows);
   for (int c = 1; c <= model.ColCount; ++c)
-    ASSERT_EQ(forest.OffTreeInCol[c], offTreeInCol[c]) << "column " << c;
+    ASSERT_EQ(forest.offTreeInCol[c], offTreeInCol[c]) << "column " << c;
 }
 
 // The cells of the tree path from row i to column j, none when they lie in
@@ -77,10 +77,10 @@ std::vector<TCorner> treePath(const TPlanForest& forest, int i, int j)
   int a = rowNode(i);
   int b = colNode(j);
   while (a != b) {
-    int& lower = forest.Depth[a] >= forest.Depth[b] ? a : b;
-    if (forest.Parent[lower] == 0)
+    int& lower = forest.depth[a] >= forest.depth[b] ? a : b;
+    if (forest.parent[lower] == 0)
       return {};
-    const int up = forest.Parent[lower];
+    const int up = forest.parent[lower];
     cells.push_back(isRowNode(lower) ? TCorner{lower, up - MaxSize} : TCorner{up, lower - MaxSize});
     lower = up;
   }
@@ -105,15 +105,15 @@ TModel randomPlan(std::mt19937& random)
 // Applies the change to the amounts and the index.
 void applyChange(TModel& model, TPlanIndex& plan, const TCellChange& change)
 {
-  for (int e = 0; e < change.EnteredCount; ++e) {
-    const TCorner cell = change.Entered[e];
-    model.Cells[cell.Row][cell.Col].Amount = 1;
-    reindexCell(plan, model, cell.Row, cell.Col);
+  for (int e = 0; e < change.enteredCount; ++e) {
+    const TCorner cell = change.entered[e];
+    model.Cells[cell.row][cell.col].Amount = 1;
+    reindexCell(plan, model, cell.row, cell.col);
   }
-  for (int e = 0; e < change.EmptiedCount; ++e) {
-    const TCorner cell = change.Emptied[e];
-    model.Cells[cell.Row][cell.Col].Amount = 0;
-    reindexCell(plan, model, cell.Row, cell.Col);
+  for (int e = 0; e < change.emptiedCount; ++e) {
+    const TCorner cell = change.emptied[e];
+    model.Cells[cell.row][cell.col].Amount = 0;
+    reindexCell(plan, model, cell.row, cell.col);
   }
 }
 
@@ -140,16 +140,16 @@ TEST(PlanForest, ExchangeKeepsASpanningForest)
     TPlanIndex plan = indexPlan(model);
     TPlanForest forest = analysePlan(model, plan);
     const TCorner entering{1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
-    const std::vector<TCorner> path = treePath(forest, entering.Row, entering.Col);
-    if (model.Cells[entering.Row][entering.Col].Amount != 0 || path.empty())
+    const std::vector<TCorner> path = treePath(forest, entering.row, entering.col);
+    if (model.Cells[entering.row][entering.col].Amount != 0 || path.empty())
       continue;
     TCorner leaving = path[random() % path.size()];
-    if (forest.CycleRows != 0)
+    if (forest.cycleRows != 0)
       do
         leaving = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
-      while (model.Cells[leaving.Row][leaving.Col].Amount == 0);
+      while (model.Cells[leaving.row][leaving.col].Amount == 0);
     SCOPED_TRACE(testing::Message() << "plan " << n);
-    withCycles += forest.CycleRows != 0;
+    withCycles += forest.cycleRows != 0;
     expectUpdatedForest(model, plan, forest, {true, {entering}, 1, {leaving}, 1});
     if (HasFatalFailure())
       return;
@@ -169,9 +169,9 @@ std::vector<TCorner> randomPath(const TPlanIndex& plan, int i, int j, std::mt199
     seen[node] = true;
     std::vector<int> next;
     if (isRowNode(node))
-      forEachIndex(plan.OccupiedInRow[node], [&](int c) { next.push_back(colNode(c)); });
+      forEachIndex(plan.occupiedInRow[node], [&](int c) { next.push_back(colNode(c)); });
     else
-      forEachIndex(plan.OccupiedInCol[node - MaxSize], [&](int r) { next.push_back(rowNode(r)); });
+      forEachIndex(plan.occupiedInCol[node - MaxSize], [&](int r) { next.push_back(rowNode(r)); });
     std::shuffle(next.begin(), next.end(), random);
     for (const int n : next) {
       if (seen[n])
@@ -200,9 +200,9 @@ TEST(PlanForest, LoopMovesKeepASpanningForest)
     TPlanForest forest = analysePlan(model, plan);
     for (int m = 0; m < 40; ++m) {
       const TCorner entering{1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
-      if (model.Cells[entering.Row][entering.Col].Amount != 0)
+      if (model.Cells[entering.row][entering.col].Amount != 0)
         continue;
-      const std::vector<TCorner> path = randomPath(plan, entering.Row, entering.Col, random);
+      const std::vector<TCorner> path = randomPath(plan, entering.row, entering.col, random);
       if (path.empty())
         continue;
       // The minus corners are every other cell, from the first.
@@ -211,11 +211,11 @@ TEST(PlanForest, LoopMovesKeepASpanningForest)
         minus.push_back(path[k]);
       std::shuffle(minus.begin(), minus.end(), random);
       TCellChange change{true, {entering}, 1, {}, 0};
-      change.EmptiedCount = 1 + int(random() % std::min<size_t>(4, minus.size()));
+      change.emptiedCount = 1 + int(random() % std::min<size_t>(4, minus.size()));
       int treeCells = 0;
-      for (int e = 0; e < change.EmptiedCount; ++e) {
-        change.Emptied[e] = minus[e];
-        treeCells += treeCell(forest, minus[e].Row, minus[e].Col);
+      for (int e = 0; e < change.emptiedCount; ++e) {
+        change.emptied[e] = minus[e];
+        treeCells += treeCell(forest, minus[e].row, minus[e].col);
       }
       severalCut += treeCells > 1;
       SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
@@ -245,32 +245,32 @@ TEST(PlanForest, UpdatesKeepASpanningForestOverChainsOfMoves)
         TCorner cell;
         do
           cell = {1 + int(random() % model.RowCount), 1 + int(random() % model.ColCount)};
-        while (occupied ? model.Cells[cell.Row][cell.Col].Amount <= 0 : model.Cells[cell.Row][cell.Col].Amount != 0);
+        while (occupied ? model.Cells[cell.row][cell.col].Amount <= 0 : model.Cells[cell.row][cell.col].Amount != 0);
         return cell;
       };
       TCellChange change;
-      change.EnteredCount = 1 + int(random() % 2);
-      change.EmptiedCount = 1 + int(random() % 4);
+      change.enteredCount = 1 + int(random() % 2);
+      change.emptiedCount = 1 + int(random() % 4);
       int occupied = 0;
       for (int i = 1; i <= model.RowCount; ++i)
-        occupied += std::popcount(plan.OccupiedInRow[i]);
-      if (occupied < change.EmptiedCount + 1 || occupied + 2 >= model.RowCount * model.ColCount)
+        occupied += std::popcount(plan.occupiedInRow[i]);
+      if (occupied < change.emptiedCount + 1 || occupied + 2 >= model.RowCount * model.ColCount)
         break;
       // Distinct cells: each is marked as it is drawn, an entered one by -1.
-      for (int e = 0; e < change.EnteredCount; ++e) {
-        change.Entered[e] = randomCell(false);
-        model.Cells[change.Entered[e].Row][change.Entered[e].Col].Amount = -1;
+      for (int e = 0; e < change.enteredCount; ++e) {
+        change.entered[e] = randomCell(false);
+        model.Cells[change.entered[e].row][change.entered[e].col].Amount = -1;
       }
-      for (int e = 0; e < change.EmptiedCount; ++e) {
-        change.Emptied[e] = randomCell(true);
-        model.Cells[change.Emptied[e].Row][change.Emptied[e].Col].Amount = 0;
+      for (int e = 0; e < change.emptiedCount; ++e) {
+        change.emptied[e] = randomCell(true);
+        model.Cells[change.emptied[e].row][change.emptied[e].col].Amount = 0;
       }
-      const int treesBefore = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
+      const int treesBefore = int(std::count(std::begin(forest.parent), std::end(forest.parent), 0));
       SCOPED_TRACE(testing::Message() << "plan " << n << ", move " << m);
       expectUpdatedForest(model, plan, forest, change);
       if (HasFatalFailure())
         return;
-      const int trees = int(std::count(std::begin(forest.Parent), std::end(forest.Parent), 0));
+      const int trees = int(std::count(std::begin(forest.parent), std::end(forest.parent), 0));
       joins += trees < treesBefore;
       splits += trees > treesBefore;
     }

@@ -76,8 +76,8 @@ TEST_P(Optimise, ReachesTheExpectedPlan)
   EXPECT_EQ(amountsOf(model), c.plan);
   EXPECT_EQ(PlanCost(model), c.cost);
   std::vector<TMoveKind> kinds;
-  for (const TMove& move : log.Moves)
-    kinds.push_back(move.Kind);
+  for (const TMove& move : log.moves)
+    kinds.push_back(move.kind);
   EXPECT_EQ(kinds, c.moveKinds);
   expectMarksClearAndOutsideUntouched(model);
 
@@ -161,16 +161,16 @@ TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
   setUpProblem(model, LoopOfSixExample().Problem);
   TMoveLog log;
   OptimisePlan(model, &log);
-  ASSERT_EQ(log.Moves.size(), 1u);
-  const TMove& move = log.Moves[0];
-  EXPECT_EQ(move.Pass, 1);
-  EXPECT_EQ(move.Value, -9);
-  EXPECT_EQ(move.Theta, 2);
-  EXPECT_EQ(move.CostAfter, 36);
+  ASSERT_EQ(log.moves.size(), 1u);
+  const TMove& move = log.moves[0];
+  EXPECT_EQ(move.pass, 1);
+  EXPECT_EQ(move.value, -9);
+  EXPECT_EQ(move.theta, 2);
+  EXPECT_EQ(move.costAfter, 36);
   const std::vector<std::pair<int, int>> expected{{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}};
   std::vector<std::pair<int, int>> corners;
-  for (int t = 0; t < move.CornerCount; ++t)
-    corners.emplace_back(move.Corners[t].Row, move.Corners[t].Col);
+  for (int t = 0; t < move.cornerCount; ++t)
+    corners.emplace_back(move.corners[t].row, move.corners[t].col);
   EXPECT_EQ(corners, expected);
 }
 
@@ -180,16 +180,16 @@ TEST(OptimiseMoves, ExactCycleStartsAtItsEnteringCell)
   setUpProblem(model, ExactPassExample().Problem);
   TMoveLog log;
   OptimisePlan(model, &log);
-  ASSERT_EQ(log.Moves.size(), 1u);
-  const TMove& move = log.Moves[0];
-  EXPECT_EQ(move.Pass, 2);
-  EXPECT_EQ(move.Value, -3);
-  EXPECT_EQ(move.Theta, 1);
-  EXPECT_EQ(move.CostAfter, 12);
-  ASSERT_EQ(move.CornerCount, 4);
+  ASSERT_EQ(log.moves.size(), 1u);
+  const TMove& move = log.moves[0];
+  EXPECT_EQ(move.pass, 2);
+  EXPECT_EQ(move.value, -3);
+  EXPECT_EQ(move.theta, 1);
+  EXPECT_EQ(move.costAfter, 12);
+  ASSERT_EQ(move.cornerCount, 4);
   // Plus corners gain, minus corners lose: (1, 4) and (2, 2) enter, (2, 4) and (1, 2) leave.
-  const std::vector<std::pair<int, int>> plus{{move.Corners[0].Row, move.Corners[0].Col},
-                                              {move.Corners[2].Row, move.Corners[2].Col}};
+  const std::vector<std::pair<int, int>> plus{{move.corners[0].row, move.corners[0].col},
+                                              {move.corners[2].row, move.corners[2].col}};
   EXPECT_TRUE(plus == (std::vector<std::pair<int, int>>{{1, 4}, {2, 2}}) ||
               plus == (std::vector<std::pair<int, int>>{{2, 2}, {1, 4}}));
 }

@@ -13,10 +13,10 @@
 namespace {
 
 struct TCellValue {
-  int Row;
-  int Col;
-  std::optional<int64_t> Value;  // none: the cell has neither loop nor rectangle
-  bool ByLoop = false;
+  int row;
+  int col;
+  std::optional<int64_t> value;  // none: the cell has neither loop nor rectangle
+  bool byLoop = false;
 };
 
 struct ScanCase {
@@ -77,24 +77,24 @@ TEST_P(ScanPassOf, ValuesEveryEmptyCell)
     for (int j = 1; j <= model.ColCount; ++j)
       model.Cells[i][j].Amount = c.plan[i - 1][j - 1];
   const TModel before = model;
-  const TPassScan scan = ScanPass(model, 7);
-  EXPECT_EQ(scan.Pass, 7);
+  const TPassScan scan = scanPass(model, 7);
+  EXPECT_EQ(scan.pass, 7);
   size_t next = 0;
   for (int i = 1; i <= model.RowCount; ++i)
     for (int j = 1; j <= model.ColCount; ++j) {
       SCOPED_TRACE(testing::Message() << "cell (" << i << "," << j << ")");
       const bool empty = c.plan[i - 1][j - 1] == 0;
-      ASSERT_EQ(scan.Empty[i][j], empty);
+      ASSERT_EQ(scan.empty[i][j], empty);
       if (!empty)
         continue;
       ASSERT_LT(next, c.values.size());
       const TCellValue& expected = c.values[next++];
-      ASSERT_EQ(i, expected.Row);
-      ASSERT_EQ(j, expected.Col);
-      ASSERT_EQ(scan.HasMove[i][j], expected.Value.has_value());
-      if (expected.Value) {
-        EXPECT_EQ(scan.Value[i][j], *expected.Value);
-        EXPECT_EQ(scan.ByLoop[i][j], expected.ByLoop);
+      ASSERT_EQ(i, expected.row);
+      ASSERT_EQ(j, expected.col);
+      ASSERT_EQ(scan.hasMove[i][j], expected.value.has_value());
+      if (expected.value) {
+        EXPECT_EQ(scan.value[i][j], *expected.value);
+        EXPECT_EQ(scan.byLoop[i][j], expected.byLoop);
       }
     }
   EXPECT_EQ(next, c.values.size());
@@ -104,16 +104,16 @@ TEST_P(ScanPassOf, ValuesEveryEmptyCell)
 INSTANTIATE_TEST_SUITE_P(WorkedPlans, ScanPassOf, testing::ValuesIn(scanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScanPass, SumsCostsIn64Bits)
+TEST(scanPass, SumsCostsIn64Bits)
 {
   constexpr int32_t big = 2'000'000'000;
   TModel model;
   setUpProblem(model, {{{big, -big}, {-big, big}}, {1, 1}, {1, 1}});
   // Plan 1, 0 / 0, 1: the loop of (1, 2) is -big - big + big - big.
-  const TPassScan scan = ScanPass(model, 1);
-  ASSERT_TRUE(scan.HasMove[1][2]);
-  EXPECT_EQ(scan.Value[1][2], int64_t{-4} * big);
-  EXPECT_EQ(scan.Value[2][1], int64_t{-4} * big);
+  const TPassScan scan = scanPass(model, 1);
+  ASSERT_TRUE(scan.hasMove[1][2]);
+  EXPECT_EQ(scan.value[1][2], int64_t{-4} * big);
+  EXPECT_EQ(scan.value[2][1], int64_t{-4} * big);
 }
 
 }  // namespace

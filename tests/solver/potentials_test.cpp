@@ -295,16 +295,16 @@ TEST(PlanPotentials, AgreeWithEveryLoopValueOfANonDegeneratePass)
     for (int j = 1; j <= 10; ++j)
       occupied += model.Cells[i][j].Amount > 0;
   ASSERT_EQ(occupied, 19) << "the plan is degenerate";
-  const TPassScan scan = ScanPass(model, 1);
+  const TPassScan scan = scanPass(model, 1);
   int loops = 0;
   int rectangles = 0;
   for (int i = 1; i <= 10; ++i)
     for (int j = 1; j <= 10; ++j) {
-      if (!scan.Empty[i][j] || !scan.HasMove[i][j])
+      if (!scan.empty[i][j] || !scan.hasMove[i][j])
         continue;
-      if (scan.ByLoop[i][j]) {
+      if (scan.byLoop[i][j]) {
         ++loops;
-        EXPECT_EQ(scan.Value[i][j], p.reduced[i][j]) << i << "," << j;
+        EXPECT_EQ(scan.value[i][j], p.reduced[i][j]) << i << "," << j;
       } else {
         ++rectangles;
         EXPECT_GT(TreeLoop(p, i, j).size(), 8u) << i << "," << j;

@@ -112,10 +112,10 @@ void expectCostFallsByEveryMove(int64_t startCost, const std::vector<TMove>& mov
 {
   int64_t cost = startCost;
   for (const TMove& move : moves) {
-    ASSERT_LT(move.Value, 0);
-    ASSERT_GE(move.Theta, 1);
-    ASSERT_EQ(move.CostAfter, cost + move.Theta * move.Value);
-    cost = move.CostAfter;
+    ASSERT_LT(move.value, 0);
+    ASSERT_GE(move.theta, 1);
+    ASSERT_EQ(move.costAfter, cost + move.theta * move.value);
+    cost = move.costAfter;
   }
 }
 
@@ -123,18 +123,18 @@ void expectSameMoves(const std::vector<TMove>& reference, const std::vector<TMov
 {
   ASSERT_LE(reference.size(), moves.size());
   for (size_t m = 0; m < reference.size(); ++m) {
-    ASSERT_EQ(moves[m].Kind, reference[m].Kind) << "move " << m;
-    ASSERT_EQ(moves[m].Value, reference[m].Value) << "move " << m;
-    ASSERT_EQ(moves[m].Theta, reference[m].Theta) << "move " << m;
-    ASSERT_EQ(moves[m].Pass, reference[m].Pass) << "move " << m;
-    ASSERT_EQ(moves[m].CornerCount, reference[m].CornerCount) << "move " << m;
-    for (int t = 0; t < moves[m].CornerCount; ++t) {
-      ASSERT_EQ(moves[m].Corners[t].Row, reference[m].Corners[t].Row) << "move " << m << " corner " << t;
-      ASSERT_EQ(moves[m].Corners[t].Col, reference[m].Corners[t].Col) << "move " << m << " corner " << t;
+    ASSERT_EQ(moves[m].kind, reference[m].kind) << "move " << m;
+    ASSERT_EQ(moves[m].value, reference[m].value) << "move " << m;
+    ASSERT_EQ(moves[m].theta, reference[m].theta) << "move " << m;
+    ASSERT_EQ(moves[m].pass, reference[m].pass) << "move " << m;
+    ASSERT_EQ(moves[m].cornerCount, reference[m].cornerCount) << "move " << m;
+    for (int t = 0; t < moves[m].cornerCount; ++t) {
+      ASSERT_EQ(moves[m].corners[t].row, reference[m].corners[t].row) << "move " << m << " corner " << t;
+      ASSERT_EQ(moves[m].corners[t].col, reference[m].corners[t].col) << "move " << m << " corner " << t;
     }
   }
   for (size_t m = reference.size(); m < moves.size(); ++m)
-    ASSERT_EQ(moves[m].Kind, mkExact) << "move " << m;
+    ASSERT_EQ(moves[m].kind, mkExact) << "move " << m;
 }
 
 TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
@@ -152,15 +152,15 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     const int64_t startCost = PlanCost(model);
     TMoveLog log;
     const int64_t iterations = OptimisePlan(model, &log);
-    ASSERT_EQ(iterations, int32_t(log.Moves.size()) + 1);
+    ASSERT_EQ(iterations, int32_t(log.moves.size()) + 1);
     int64_t exactPasses = -1;
     ASSERT_EQ(OptimisePlan(unobserved, nullptr, nullptr, &exactPasses), iterations);
-    ASSERT_EQ(exactPasses, std::count_if(log.Moves.begin(), log.Moves.end(),
-                                         [](const TMove& move) { return move.Kind == mkExact; }));
+    ASSERT_EQ(exactPasses, std::count_if(log.moves.begin(), log.moves.end(),
+                                         [](const TMove& move) { return move.kind == mkExact; }));
     ASSERT_EQ(PlanCost(model), lemonOptimum(model));
     expectFeasible(model, p, balance);
-    expectCostFallsByEveryMove(startCost, log.Moves);
-    expectSameMoves(referenceBoundedPasses(reference), log.Moves);
+    expectCostFallsByEveryMove(startCost, log.moves);
+    expectSameMoves(referenceBoundedPasses(reference), log.moves);
     if (HasFatalFailure())
       return;
   }
@@ -168,14 +168,14 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
 
 class TScanLog : public TMoveLog {
 public:
-  void PassScanned(const TPassScan& scan) override { Scans.push_back(scan); }
+  void passScanned(const TPassScan& scan) override { Scans.push_back(scan); }
   std::vector<TPassScan> Scans;
 };
 
 // The lowest value of a scan and the first cell in scan order that has it;
 // Value 0 and no cell when no cell has a negative value.
 struct TLowest {
-  int64_t Value = 0;
+  int64_t value = 0;
   TCorner Cell;
 };
 
@@ -184,8 +184,8 @@ TLowest lowestOf(const TModel& model, const TPassScan& scan)
   TLowest lowest;
   for (int i = 1; i <= model.RowCount; ++i)
     for (int j = 1; j <= model.ColCount; ++j)
-      if (scan.HasMove[i][j] && scan.Value[i][j] < lowest.Value)
-        lowest = {scan.Value[i][j], {i, j}};
+      if (scan.hasMove[i][j] && scan.value[i][j] < lowest.value)
+        lowest = {scan.value[i][j], {i, j}};
   return lowest;
 }
 
@@ -207,24 +207,24 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
     size_t m = 0;
     for (size_t s = 0; s < log.Scans.size(); ++s) {
       const TPassScan& scan = log.Scans[s];
-      SCOPED_TRACE(testing::Message() << "pass " << scan.Pass);
+      SCOPED_TRACE(testing::Message() << "pass " << scan.pass);
       const TLowest lowest = lowestOf(model, scan);
-      while (m < log.Moves.size() && log.Moves[m].Pass < scan.Pass)
+      while (m < log.moves.size() && log.moves[m].pass < scan.pass)
         ++m;  // the moves of a repeated run, whose passes are not scanned
-      if (m == log.Moves.size() || log.Moves[m].Pass != scan.Pass) {
-        ASSERT_EQ(lowest.Value, 0);
+      if (m == log.moves.size() || log.moves[m].pass != scan.pass) {
+        ASSERT_EQ(lowest.value, 0);
         ASSERT_EQ(s + 1, log.Scans.size());
         continue;
       }
-      const TMove& move = log.Moves[m++];
-      ASSERT_NE(move.Kind, mkExact);
-      ASSERT_EQ(lowest.Value, move.Value);
-      ASSERT_EQ(lowest.Cell.Row, move.Corners[0].Row);
-      ASSERT_EQ(lowest.Cell.Col, move.Corners[0].Col);
-      ASSERT_EQ(scan.ByLoop[lowest.Cell.Row][lowest.Cell.Col], move.Kind != mkRectangle);
+      const TMove& move = log.moves[m++];
+      ASSERT_NE(move.kind, mkExact);
+      ASSERT_EQ(lowest.value, move.value);
+      ASSERT_EQ(lowest.Cell.row, move.corners[0].row);
+      ASSERT_EQ(lowest.Cell.col, move.corners[0].col);
+      ASSERT_EQ(scan.byLoop[lowest.Cell.row][lowest.Cell.col], move.kind != mkRectangle);
     }
-    for (; m < log.Moves.size(); ++m)
-      ASSERT_EQ(log.Moves[m].Kind, mkExact);
+    for (; m < log.moves.size(); ++m)
+      ASSERT_EQ(log.moves[m].kind, mkExact);
   }
 }
 

@@ -21,8 +21,8 @@ void walk(const TPlanIndex& plan, int from, int edges, TIndexSet& rows, TIndexSe
   for (int step = 1; step <= edges; ++step) {
     TIndexSet nextCols = cols;
     TIndexSet nextRows = rows;
-    forEachIndex(rows, [&](int r) { nextCols |= plan.OccupiedInRow[r]; });
-    forEachIndex(cols, [&](int c) { nextRows |= plan.OccupiedInCol[c]; });
+    forEachIndex(rows, [&](int r) { nextCols |= plan.occupiedInRow[r]; });
+    forEachIndex(cols, [&](int c) { nextRows |= plan.occupiedInCol[c]; });
     rows = nextRows;
     cols = nextCols;
   }
@@ -36,9 +36,9 @@ void expectReach(const TReach& reach, const TPlanIndex& plan, int rowCount, cons
     walk(plan, i, 7, rows7, cols7);
     // A walk may stand still only by turning back, so row i itself is in
     // reach only once it has a neighbour.
-    const TIndexSet rows = plan.OccupiedInRow[i] == 0 ? 0 : rows6;
-    ASSERT_EQ(reach.RowsWithin6[i], rows) << way << ", row " << i;
-    ASSERT_EQ(reach.ColsWithin7[i], cols7) << way << ", row " << i;
+    const TIndexSet rows = plan.occupiedInRow[i] == 0 ? 0 : rows6;
+    ASSERT_EQ(reach.loopRows[i], rows) << way << ", row " << i;
+    ASSERT_EQ(reach.loopCols[i], cols7) << way << ", row " << i;
   }
 }
 

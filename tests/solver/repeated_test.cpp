@@ -57,7 +57,7 @@ struct RepeatedCase {
 // What replaying the moves on the initial plan shows: for every move, how
 // many minus corners held the amount shifted, and the occupied cells before it.
 struct Replay {
-  std::vector<int> Emptied;
+  std::vector<int> emptied;
   std::vector<std::vector<bool>> Occupied;
 };
 
@@ -71,12 +71,12 @@ Replay replay(TModel model, const std::vector<TMove>& moves)
         occupied.push_back(model.Cells[i][j].Amount > 0);
     seen.Occupied.push_back(occupied);
     int count = 0;
-    for (int t = 0; t < move.CornerCount; ++t) {
-      int32_t& amount = model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount;
-      amount += t % 2 == 0 ? move.Theta : -move.Theta;
+    for (int t = 0; t < move.cornerCount; ++t) {
+      int32_t& amount = model.Cells[move.corners[t].row][move.corners[t].col].Amount;
+      amount += t % 2 == 0 ? move.theta : -move.theta;
       count += t % 2 == 1 && amount == 0;
     }
-    seen.Emptied.push_back(count);
+    seen.emptied.push_back(count);
   }
   return seen;
 }
@@ -84,8 +84,8 @@ Replay replay(TModel model, const std::vector<TMove>& moves)
 // Whether the occupied cells come round more than once in a period of the run.
 bool severalRounds(const TRepeatedRun& run, const Replay& seen)
 {
-  const int64_t period = int64_t(run.Moves.size());
-  const int64_t first = run.FirstPass - 1;
+  const int64_t period = int64_t(run.moves.size());
+  const int64_t first = run.firstPass - 1;
   for (int64_t d = 1; d < period && d <= first; ++d)
     if (period % d == 0 && seen.Occupied[first] == seen.Occupied[first - d])
       return true;
@@ -97,8 +97,8 @@ bool severalRounds(const TRepeatedRun& run, const Replay& seen)
 // those cells at some multiple of it.
 bool unevenRounds(const TRepeatedRun& run, const Replay& seen)
 {
-  const int64_t period = int64_t(run.Moves.size());
-  const int64_t first = run.FirstPass - 1;
+  const int64_t period = int64_t(run.moves.size());
+  const int64_t first = run.firstPass - 1;
   const auto sameBack = [&](int64_t d) { return seen.Occupied[first] == seen.Occupied[first - d]; };
   int64_t shortest = 1;
   while (shortest < period && !sameBack(shortest))
@@ -125,7 +125,7 @@ int64_t firstReturn(const Replay& seen)
 // none and one more than the deepest run it holds otherwise, and Varying
 // tells that the runs it holds differ in their repetitions.
 struct Nesting {
-  int64_t Depth = 1;
+  int64_t depth = 1;
   bool Varying = false;
 };
 
@@ -133,14 +133,14 @@ std::vector<Nesting> nestingOf(const std::vector<TRepeatedRun>& runs)
 {
   std::vector<Nesting> nesting(runs.size());
   for (size_t r = 0; r < runs.size(); ++r) {
-    const int64_t from = runs[r].FirstPass - int64_t(runs[r].Moves.size());
+    const int64_t from = runs[r].firstPass - int64_t(runs[r].moves.size());
     int64_t repetitions = 0;
-    for (size_t k = r; k-- > 0 && runs[k].LastPass >= from;) {
-      if (runs[k].FirstPass < from)
+    for (size_t k = r; k-- > 0 && runs[k].lastPass >= from;) {
+      if (runs[k].firstPass < from)
         continue;
-      nesting[r].Depth = std::max(nesting[r].Depth, nesting[k].Depth + 1);
-      nesting[r].Varying |= repetitions != 0 && runs[k].Repetitions != repetitions;
-      repetitions = runs[k].Repetitions;
+      nesting[r].depth = std::max(nesting[r].depth, nesting[k].depth + 1);
+      nesting[r].Varying |= repetitions != 0 && runs[k].repetitions != repetitions;
+      repetitions = runs[k].repetitions;
     }
   }
   return nesting;
@@ -158,41 +158,41 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
   const int64_t startCost = PlanCost(model);
   TMoveLog log;
   const int64_t iterations = OptimisePlan(model, &log);
-  ASSERT_FALSE(log.Runs.empty());
-  ASSERT_EQ(iterations, int64_t(log.Moves.size()) + 1);
+  ASSERT_FALSE(log.runs.empty());
+  ASSERT_EQ(iterations, int64_t(log.moves.size()) + 1);
   const std::vector<TMove> oneByOne = referenceBoundedPasses(reference);
-  ASSERT_LE(oneByOne.size(), log.Moves.size());
+  ASSERT_LE(oneByOne.size(), log.moves.size());
   int64_t cost = startCost;
-  for (size_t m = 0; m < log.Moves.size(); ++m) {
-    const TMove& move = log.Moves[m];
-    cost += move.Value * move.Theta;
-    ASSERT_EQ(move.CostAfter, cost) << "move " << m;
+  for (size_t m = 0; m < log.moves.size(); ++m) {
+    const TMove& move = log.moves[m];
+    cost += move.value * move.theta;
+    ASSERT_EQ(move.costAfter, cost) << "move " << m;
     if (m >= oneByOne.size()) {
-      ASSERT_EQ(move.Kind, mkExact) << "move " << m;
+      ASSERT_EQ(move.kind, mkExact) << "move " << m;
       continue;
     }
     const TMove& literal = oneByOne[m];
-    ASSERT_EQ(move.Pass, literal.Pass) << "move " << m;
-    ASSERT_EQ(move.Kind, literal.Kind) << "move " << m;
-    ASSERT_EQ(move.Value, literal.Value) << "move " << m;
-    ASSERT_EQ(move.Theta, literal.Theta) << "move " << m;
-    ASSERT_EQ(move.CornerCount, literal.CornerCount) << "move " << m;
-    for (int t = 0; t < move.CornerCount; ++t) {
-      ASSERT_EQ(move.Corners[t].Row, literal.Corners[t].Row) << "move " << m << " corner " << t;
-      ASSERT_EQ(move.Corners[t].Col, literal.Corners[t].Col) << "move " << m << " corner " << t;
+    ASSERT_EQ(move.pass, literal.pass) << "move " << m;
+    ASSERT_EQ(move.kind, literal.kind) << "move " << m;
+    ASSERT_EQ(move.value, literal.value) << "move " << m;
+    ASSERT_EQ(move.theta, literal.theta) << "move " << m;
+    ASSERT_EQ(move.cornerCount, literal.cornerCount) << "move " << m;
+    for (int t = 0; t < move.cornerCount; ++t) {
+      ASSERT_EQ(move.corners[t].row, literal.corners[t].row) << "move " << m << " corner " << t;
+      ASSERT_EQ(move.corners[t].col, literal.corners[t].col) << "move " << m << " corner " << t;
     }
   }
   // Each run ends where one by one the period first breaks.
-  for (const TRepeatedRun& run : log.Runs) {
-    const int64_t period = int64_t(run.Moves.size());
-    ASSERT_EQ(run.LastPass - run.FirstPass + 1, period * run.Repetitions);
-    ASSERT_EQ(run.CostAfter, log.Moves[run.LastPass - 1].CostAfter);
+  for (const TRepeatedRun& run : log.runs) {
+    const int64_t period = int64_t(run.moves.size());
+    ASSERT_EQ(run.lastPass - run.firstPass + 1, period * run.repetitions);
+    ASSERT_EQ(run.costAfter, log.moves[run.lastPass - 1].costAfter);
   }
   // Passes are recorded from the first return of the occupied cells on, so
   // the first run follows it closely.
-  const int64_t returned = firstReturn(replay(initial, log.Moves));
+  const int64_t returned = firstReturn(replay(initial, log.moves));
   ASSERT_GT(returned, 0);
-  EXPECT_LE(log.Runs.front().FirstPass - returned, 8);
+  EXPECT_LE(log.runs.front().firstPass - returned, 8);
 }
 
 // Every case, runs of runs and all, ends at the least cost that LEMON's
@@ -220,13 +220,13 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
     const TModel initial = model;
     TMoveLog log;
     OptimisePlan(model, &log);
-    const Replay seen = replay(initial, log.Moves);
-    for (const TRepeatedRun& run : log.Runs) {
-      longestPeriod = std::max(longestPeriod, run.Moves.size());
+    const Replay seen = replay(initial, log.moves);
+    for (const TRepeatedRun& run : log.runs) {
+      longestPeriod = std::max(longestPeriod, run.moves.size());
       roundsInPeriod |= severalRounds(run, seen);
       unevenPeriod |= unevenRounds(run, seen);
-      for (int64_t pass = run.FirstPass; pass <= run.LastPass; ++pass)
-        tieInRun |= seen.Emptied[pass - 1] > 1;
+      for (int64_t pass = run.firstPass; pass <= run.lastPass; ++pass)
+        tieInRun |= seen.emptied[pass - 1] > 1;
     }
     int64_t capacity = 0;
     int64_t demand = 0;
@@ -234,7 +234,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
       capacity += a;
     for (int32_t a : p.Demands)
       demand += a;
-    unbalancedRun |= capacity != demand && !log.Runs.empty();
+    unbalancedRun |= capacity != demand && !log.runs.empty();
   }
   EXPECT_GT(longestPeriod, 2u);
   EXPECT_TRUE(roundsInPeriod);
@@ -254,9 +254,9 @@ TEST(RepeatedPassesCases, CoverRunsOfRunsOfOneLengthAndOfSeveral)
     setUpProblem(model, parseProblem(c.Problem));
     TMoveLog log;
     OptimisePlan(model, &log);
-    for (const Nesting& nesting : nestingOf(log.Runs)) {
-      oneLength |= nesting.Depth > 1 && !nesting.Varying;
-      severalLengths |= nesting.Depth > 1 && nesting.Varying;
+    for (const Nesting& nesting : nestingOf(log.runs)) {
+      oneLength |= nesting.depth > 1 && !nesting.Varying;
+      severalLengths |= nesting.depth > 1 && nesting.Varying;
     }
   }
   EXPECT_TRUE(oneLength);
@@ -286,18 +286,18 @@ constexpr const char* NestedRuns =
 // Passes applied one by one between fast-forwarded runs.
 class TGaps : public TPassObserver {
 public:
-  void MoveApplied(const TMove&) override
+  void moveApplied(const TMove&) override
   {
     ++sinceRun;
     ++OneByOne;
   }
-  void RepeatedRun(const TRepeatedRun&) override
+  void repeatedRun(const TRepeatedRun&) override
   {
-    if (++Runs > 2)
+    if (++runs > 2)
       Longest = std::max(Longest, sinceRun);
     sinceRun = 0;
   }
-  int64_t Runs = 0;
+  int64_t runs = 0;
   int64_t Longest = 0;  // the most between two runs, from the second run on
   int64_t OneByOne = 0;
 
@@ -311,7 +311,7 @@ class TCountingProgress : public TSolveProgress {
 public:
   explicit TCountingProgress(size_t stopAt = SIZE_MAX) : m_stopAt(stopAt) {}
   std::vector<int64_t> Asked;
-  bool Continue(int64_t passes) override
+  bool shouldContinue(int64_t passes) override
   {
     Asked.push_back(passes);
     return Asked.size() < m_stopAt;
@@ -333,7 +333,7 @@ TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
   setUpProblem(model, parseProblem(NestedRuns));
   TGaps gaps;
   EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
-  EXPECT_EQ(gaps.Runs, 34);
+  EXPECT_EQ(gaps.runs, 34);
   EXPECT_EQ(gaps.Longest, 6);
   EXPECT_LT(gaps.OneByOne, 300);
 }
@@ -374,7 +374,7 @@ TEST(RepeatedPassesWork, TakeRoundsThatHoldRunsAsRunsOfTheirOwn)
   TGaps gaps;
   EXPECT_EQ(OptimisePlan(observed, &gaps), 35420129);
   EXPECT_EQ(amountsOf(observed), amountsOf(model));
-  EXPECT_LT(gaps.Runs, 10);
+  EXPECT_LT(gaps.runs, 10);
   EXPECT_LT(gaps.OneByOne, 200);
 }
 
@@ -406,7 +406,7 @@ TEST(RepeatedPassesWork, FindRoundsThatHoldRunsSoonAfterFailedTries)
   setUpProblem(model, parseProblem(NestedDriftLate));
   TGaps gaps;
   EXPECT_EQ(OptimisePlan(model, &gaps), 35420487);
-  EXPECT_LT(gaps.Runs, 20);
+  EXPECT_LT(gaps.runs, 20);
   EXPECT_LT(gaps.OneByOne, 500);
 }
 
@@ -561,14 +561,14 @@ TEST(RepeatedPassesWork, TryAgainSoonAfterNewOccupiedCells)
   const TModel initial = model;
   TMoveLog log;
   ASSERT_EQ(OptimisePlan(model, &log), 117612);
-  const std::vector<bool> fresh = newOccupied(replay(initial, log.Moves));
-  const TRepeatedRun& last = log.Runs.back();
+  const std::vector<bool> fresh = newOccupied(replay(initial, log.moves));
+  const TRepeatedRun& last = log.runs.back();
   // The last pass before the run that began with new occupied cells; the
   // first pass did.
-  int64_t lastFresh = last.FirstPass - 1;
+  int64_t lastFresh = last.firstPass - 1;
   while (!fresh[lastFresh - 1])
     --lastFresh;
-  EXPECT_LE(last.FirstPass - lastFresh, 16);
+  EXPECT_LE(last.firstPass - lastFresh, 16);
 }
 
 std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)

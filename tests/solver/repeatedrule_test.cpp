@@ -31,10 +31,10 @@ using TRule = std::function<std::optional<TPassMove>(const TModel&)>;
 TPassMove move(std::initializer_list<TCorner> corners)
 {
   TPassMove move{};
-  move.Kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
-  move.CornerCount = static_cast<int>(corners.size());
-  std::copy(corners.begin(), corners.end(), move.Corners);
-  move.Value = -1;
+  move.kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
+  move.cornerCount = static_cast<int>(corners.size());
+  std::copy(corners.begin(), corners.end(), move.corners);
+  move.value = -1;
   return move;
 }
 
@@ -43,12 +43,12 @@ TPassMove move(std::initializer_list<TCorner> corners)
 int32_t apply(TModel& model, const TPassMove& move)
 {
   int32_t theta = INT32_MAX;
-  for (int t = 1; t < move.CornerCount; t += 2)
-    theta = std::min(theta, model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount);
+  for (int t = 1; t < move.cornerCount; t += 2)
+    theta = std::min(theta, model.Cells[move.corners[t].row][move.corners[t].col].Amount);
   if (theta <= 0)
     return 0;
-  for (int t = 0; t < move.CornerCount; ++t)
-    model.Cells[move.Corners[t].Row][move.Corners[t].Col].Amount += t % 2 == 0 ? theta : -theta;
+  for (int t = 0; t < move.cornerCount; ++t)
+    model.Cells[move.corners[t].row][move.corners[t].col].Amount += t % 2 == 0 ? theta : -theta;
   return theta;
 }
 
@@ -64,7 +64,7 @@ int64_t passesOneByOne(TModel& model, const TRule& rule)
 // The passes of the rule with the runs that the record finds applied at once.
 struct TForwarded {
   int64_t Passes = 0;
-  std::vector<TRepeatedRun> Runs;
+  std::vector<TRepeatedRun> runs;
 };
 
 TForwarded passesFastForwarded(TModel& model, const TRule& rule)
@@ -74,9 +74,9 @@ TForwarded passesFastForwarded(TModel& model, const TRule& rule)
   for (int64_t pass = 1;; ++pass) {
     TPlanIndex plan = indexPlan(model);
     const int bucket = TOccupiedHash(model, plan).bucket();
-    if (TRepeatedRun run = repeats.beforePass(model, plan, bucket, pass, true); run.Repetitions > 0) {
-      pass = run.LastPass + 1;
-      forwarded.Runs.push_back(std::move(run));
+    if (TRepeatedRun run = repeats.beforePass(model, plan, bucket, pass, true); run.repetitions > 0) {
+      pass = run.lastPass + 1;
+      forwarded.runs.push_back(std::move(run));
     }
     const std::optional<TPassMove> next = rule(model);
     const int32_t theta = next ? apply(model, *next) : 0;
@@ -94,14 +94,14 @@ int64_t deepestRun(const std::vector<TRepeatedRun>& runs)
   std::vector<int64_t> depth(runs.size(), 1);
   for (size_t r = 0; r < runs.size(); ++r)
     for (size_t k = 0; k < r; ++k)
-      if (runs[k].FirstPass >= runs[r].FirstPass - int64_t(runs[r].Moves.size()))
+      if (runs[k].firstPass >= runs[r].firstPass - int64_t(runs[r].moves.size()))
         depth[r] = std::max(depth[r], depth[k] + 1);
   return runs.empty() ? 0 : *std::max_element(depth.begin(), depth.end());
 }
 
 bool occupied(const TModel& model, TCorner cell)
 {
-  return model.Cells[cell.Row][cell.Col].Amount > 0;
+  return model.Cells[cell.row][cell.col].Amount > 0;
 }
 
 // Cells of the rule below. One of X1 .. X5 holds Step; B is drained by the
@@ -147,7 +147,7 @@ TModel roundsOfRunsPlan(int32_t z, int32_t y)
 {
   TModel model;
   model.RowCount = model.ColCount = MaxSize;
-  const auto set = [&](TCorner cell, int32_t amount) { model.Cells[cell.Row][cell.Col].Amount = amount; };
+  const auto set = [&](TCorner cell, int32_t amount) { model.Cells[cell.row][cell.col].Amount = amount; };
   set(X1, Step);
   set(B, 10 * Step);
   set(Z, z);
@@ -176,7 +176,7 @@ TEST(RepeatedRule, RunsOfRunsStopWhereTheirInnerRunsFirstChange)
       for (int i = 1; i <= MaxSize; ++i)
         for (int j = 1; j <= MaxSize; ++j)
           ASSERT_EQ(forwarded.Cells[i][j].Amount, literal.Cells[i][j].Amount) << i << "," << j;
-      deepest = std::max(deepest, deepestRun(fast.Runs));
+      deepest = std::max(deepest, deepestRun(fast.runs));
     }
   EXPECT_GE(deepest, 2);
 }

@@ -20,8 +20,8 @@ namespace {
 
 int rootOf(const TPlanForest& forest, int node)
 {
-  while (forest.Parent[node] != 0)
-    node = forest.Parent[node];
+  while (forest.parent[node] != 0)
+    node = forest.parent[node];
   return node;
 }
 
@@ -70,23 +70,23 @@ TEST(SingleCycle, ValuesEveryCellAsTheLiteralLoopSearch)
       continue;
     ++plans;
     TSingleCycle cycle(model, forest);
-    const TPassScan scan = ScanPass(model, 1);
-    const int root = rootOf(forest, rowNode(std::countr_zero(forest.CycleRows)));
+    const TPassScan scan = scanPass(model, 1);
+    const int root = rootOf(forest, rowNode(std::countr_zero(forest.cycleRows)));
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j) {
-        if (!scan.ByLoop[i][j] || rootOf(forest, rowNode(i)) != root)
+        if (!scan.byLoop[i][j] || rootOf(forest, rowNode(i)) != root)
           continue;
         SCOPED_TRACE(testing::Message() << "plan " << plans << ", cell " << i << ", " << j);
         const TSingleCycle::TBest best =
             cycle.lowestLoop(i, j, forest.value(model, i, j), std::numeric_limits<int64_t>::max());
-        ASSERT_EQ(best.Value, scan.Value[i][j]);
-        ++ways[best.Way];
-        if (best.Way == TSingleCycle::RowFirst || best.Way == TSingleCycle::ColFirst) {
+        ASSERT_EQ(best.value, scan.value[i][j]);
+        ++ways[best.way];
+        if (best.way == TSingleCycle::RowFirst || best.way == TSingleCycle::ColFirst) {
           int nodes[MaxNodes];
-          const int count = cycle.trail(i, j, best.Way, nodes);
+          const int count = cycle.trail(i, j, best.way, nodes);
           ASSERT_EQ(nodes[0], rowNode(i));
           ASSERT_EQ(nodes[count - 1], colNode(j));
-          EXPECT_EQ(loopValue(model, nodes, count), best.Value);
+          EXPECT_EQ(loopValue(model, nodes, count), best.value);
         }
       }
   }

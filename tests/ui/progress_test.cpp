@@ -55,7 +55,7 @@ struct TSlowSolver {
   int64_t operator()(TModel& model, TSolveProgress* progress) const
   {
     for (int64_t passes = 1;; passes += 1000) {
-      if (!progress->Continue(passes))
+      if (!progress->shouldContinue(passes))
         throw ESolveStopped{};
       if (Release->load())
         return OptimisePlan(model, nullptr, progress);
