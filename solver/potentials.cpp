@@ -141,7 +141,7 @@ void joinByZeroCells(const TTransportTable& table, int64_t (&u)[MaxTableSize + 1
 
 }  // namespace
 
-TTransportTable TransportTable(const TModel& model)
+TTransportTable transportTable(const TModel& model)
 {
   TTransportTable table;
   table.rows = model.RowCount;
@@ -171,7 +171,7 @@ TTransportTable TransportTable(const TModel& model)
   return table;
 }
 
-void SolvePotentials(const TTransportTable& table, TPotentials& p)
+void solvePotentials(const TTransportTable& table, TPotentials& p)
 {
   p.rows = table.rows;
   p.cols = table.cols;
@@ -198,7 +198,7 @@ void SolvePotentials(const TTransportTable& table, TPotentials& p)
   p.defined = true;
 }
 
-TPotentials PlanPotentials(const TTransportTable& table)
+TPotentials planPotentials(const TTransportTable& table)
 {
   TPotentials p;
   TParts parts(table.rows);
@@ -210,13 +210,13 @@ TPotentials PlanPotentials(const TTransportTable& table)
         p.inTree[i][j] = true;
       }
   completeTree(table, p, parts, [](int, int) { return true; });
-  SolvePotentials(table, p);
+  solvePotentials(table, p);
   return p;
 }
 
-TPotentials OptimalPotentials(const TTransportTable& table)
+TPotentials optimalPotentials(const TTransportTable& table)
 {
-  if (TPotentials p = PlanPotentials(table); p.defined && noneNegative(table, p))
+  if (TPotentials p = planPotentials(table); p.defined && noneNegative(table, p))
     return p;
   int64_t u[MaxTableSize + 1]{};
   int64_t v[MaxTableSize + 1]{};
@@ -230,11 +230,11 @@ TPotentials OptimalPotentials(const TTransportTable& table)
       if (table.amount[i][j] > 0 && parts.join(i, j))
         p.inTree[i][j] = true;
   completeTree(table, p, parts, [&](int i, int j) { return table.cost[i][j] - u[i] - v[j] == 0; });
-  SolvePotentials(table, p);
+  solvePotentials(table, p);
   return p;
 }
 
-std::vector<TTableCell> TreeLoop(const TPotentials& p, int row, int col)
+std::vector<TTableCell> treeLoop(const TPotentials& p, int row, int col)
 {
   // A walk through the tree from the row's node, each node reached with the
   // node before it; row nodes are 1 .. rows, column nodes rows + 1 on.

@@ -40,7 +40,7 @@ struct TTransportTable {
 // total demand a slack column after the last holds the capacity each source
 // keeps, when it falls short a slack row the demand left unmet. Requires
 // 1 <= RowCount, ColCount <= MaxSize.
-TTransportTable TransportTable(const TModel& model);
+TTransportTable transportTable(const TModel& model);
 
 struct TTableCell {
   int row = 0;
@@ -50,7 +50,7 @@ struct TTableCell {
 
 struct TPotentials {
   // Whether the tree exists: false when the occupied cells close a cycle
-  // (PlanPotentials) or when the plan is not the cheapest (OptimalPotentials).
+  // (planPotentials) or when the plan is not the cheapest (optimalPotentials).
   // Nothing else is set then.
   bool defined = false;
   int rows = 0;
@@ -66,24 +66,24 @@ struct TPotentials {
 // cells that the textbook takes first, the empty cells in row order (rows,
 // then columns) that each join two parts of the forest so far. Not defined
 // when the occupied cells close a cycle: then no tree holds them all.
-TPotentials PlanPotentials(const TTransportTable& table);
+TPotentials planPotentials(const TTransportTable& table);
 
 // A tree that proves a cheapest plan the cheapest: every reduced cost 0 or
-// more. It is PlanPotentials's where that one has no negative reduced cost;
+// more. It is planPotentials's where that one has no negative reduced cost;
 // otherwise (a degenerate plan whose ε cells in row order give a negative
 // one, or occupied cells that close a cycle of cost 0) it holds the occupied
 // cells up to those that close a cycle, and ε cells in row order among those
 // whose reduced cost can be 0 with none negative. Not defined when the plan
 // is not the cheapest.
-TPotentials OptimalPotentials(const TTransportTable& table);
+TPotentials optimalPotentials(const TTransportTable& table);
 
 // Solves u_i + v_j = c_ij on the cells of potentials.inTree from u_1 = 0 and
 // sets every reduced cost. Requires the cells to form a spanning tree of the
 // table's rows and columns; sets defined.
-void SolvePotentials(const TTransportTable& table, TPotentials& potentials);
+void solvePotentials(const TTransportTable& table, TPotentials& potentials);
 
 // The loop of the cell (row, col), not in the tree, through the tree: the
 // cell first, then along its row, the corners alternately gaining and losing
 // what the loop shifts. The sum of their costs with these signs is the cell's
 // reduced cost. Requires defined.
-std::vector<TTableCell> TreeLoop(const TPotentials& potentials, int row, int col);
+std::vector<TTableCell> treeLoop(const TPotentials& potentials, int row, int col);

@@ -102,8 +102,8 @@ class HandWorked : public testing::TestWithParam<THandCase> {};
 TEST_P(HandWorked, PotentialsEpsilonCellsAndReducedCosts)
 {
   const THandCase& c = GetParam();
-  const TTransportTable table = TransportTable(modelOf(c.problem, c.plan));
-  const TPotentials p = PlanPotentials(table);
+  const TTransportTable table = transportTable(modelOf(c.problem, c.plan));
+  const TPotentials p = planPotentials(table);
   ASSERT_TRUE(p.defined);
   ASSERT_EQ(p.rows, int(c.u.size()));
   ASSERT_EQ(p.cols, int(c.v.size()));
@@ -135,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Plans, HandWorked, testing::ValuesIn(handCases),
 TEST(TreeLoop, IsTheSixCornerLoopOfTheFirstExample)
 {
   const TWorkedExample& e = LoopOfSixExample();
-  const TTransportTable table = TransportTable(modelOf(e.Problem, e.Initial));
-  const TPotentials p = PlanPotentials(table);
-  const std::vector<TTableCell> loop = TreeLoop(p, 1, 3);
+  const TTransportTable table = transportTable(modelOf(e.Problem, e.Initial));
+  const TPotentials p = planPotentials(table);
+  const std::vector<TTableCell> loop = treeLoop(p, 1, 3);
   EXPECT_EQ(loop, (std::vector<TTableCell>{{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}}));
 }
 
@@ -163,7 +163,7 @@ void expectTreeInvariants(const TTransportTable& table, const TPotentials& p)
         continue;
       }
       EXPECT_EQ(p.reduced[i][j], table.cost[i][j] - p.u[i] - p.v[j]);
-      const std::vector<TTableCell> loop = TreeLoop(p, i, j);
+      const std::vector<TTableCell> loop = treeLoop(p, i, j);
       ASSERT_GE(loop.size(), 4u);
       ASSERT_EQ(loop.size() % 2, 0u);
       int64_t sum = 0;
@@ -199,11 +199,11 @@ TEST_P(WorkedExamplePlans, HaveTreesAndTheFinalPlanItsProof)
 {
   TModel model;
   setUpProblem(model, GetParam().Problem);
-  const TTransportTable initial = TransportTable(model);
-  expectTreeInvariants(initial, PlanPotentials(initial));
+  const TTransportTable initial = transportTable(model);
+  expectTreeInvariants(initial, planPotentials(initial));
   OptimisePlan(model);
-  const TTransportTable final = TransportTable(model);
-  expectCheapest(final, OptimalPotentials(final));
+  const TTransportTable final = transportTable(model);
+  expectCheapest(final, optimalPotentials(final));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExamplePlans,
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, WorkedExamplePlans,
 TEST(OptimalPotentials, RefuseAPlanThatIsNotTheCheapest)
 {
   const TWorkedExample& e = LoopOfSixExample();
-  EXPECT_FALSE(OptimalPotentials(TransportTable(modelOf(e.Problem, e.Initial))).defined);
+  EXPECT_FALSE(optimalPotentials(transportTable(modelOf(e.Problem, e.Initial))).defined);
 }
 
 // Occupied cells that close a cycle leave no tree that holds them all; when
@@ -223,9 +223,9 @@ TEST(OptimalPotentials, RefuseAPlanThatIsNotTheCheapest)
 TEST(PlanPotentials, NoneWhereOccupiedCellsCloseACycle)
 {
   const TModel model = modelOf({{{1, 2}, {3, 4}}, {2, 2}, {2, 2}}, {{1, 1}, {1, 1}});
-  const TTransportTable table = TransportTable(model);
-  EXPECT_FALSE(PlanPotentials(table).defined);
-  const TPotentials p = OptimalPotentials(table);
+  const TTransportTable table = transportTable(model);
+  EXPECT_FALSE(planPotentials(table).defined);
+  const TPotentials p = optimalPotentials(table);
   expectCheapest(table, p);
   EXPECT_FALSE(p.inTree[2][2]);
 }
@@ -255,14 +255,14 @@ TEST(OptimalPotentials, ProveEveryRandomSolvedPlanTheCheapest)
         cost = draw(number % 2 ? -50 : 0, 50);
     TModel model;
     setUpProblem(model, problem);
-    const TTransportTable initial = TransportTable(model);
+    const TTransportTable initial = transportTable(model);
     SCOPED_TRACE(number);
-    expectTreeInvariants(initial, PlanPotentials(initial));
+    expectTreeInvariants(initial, planPotentials(initial));
     OptimisePlan(model);
-    const TTransportTable final = TransportTable(model);
-    const TPotentials proof = OptimalPotentials(final);
+    const TTransportTable final = transportTable(model);
+    const TPotentials proof = optimalPotentials(final);
     expectCheapest(final, proof);
-    const TPotentials plain = PlanPotentials(final);
+    const TPotentials plain = planPotentials(final);
     bool same = plain.defined;
     for (int i = 1; i <= final.rows; ++i)
       for (int j = 1; j <= final.cols; ++j)
@@ -288,8 +288,8 @@ TEST(PlanPotentials, AgreeWithEveryLoopValueOfANonDegeneratePass)
       cost = int32_t(random() % 90) + 10;
   TModel model;
   setUpProblem(model, problem);
-  const TTransportTable table = TransportTable(model);
-  const TPotentials p = PlanPotentials(table);
+  const TTransportTable table = transportTable(model);
+  const TPotentials p = planPotentials(table);
   int occupied = 0;
   for (int i = 1; i <= 10; ++i)
     for (int j = 1; j <= 10; ++j)
@@ -307,7 +307,7 @@ TEST(PlanPotentials, AgreeWithEveryLoopValueOfANonDegeneratePass)
         EXPECT_EQ(scan.value[i][j], p.reduced[i][j]) << i << "," << j;
       } else {
         ++rectangles;
-        EXPECT_GT(TreeLoop(p, i, j).size(), 8u) << i << "," << j;
+        EXPECT_GT(treeLoop(p, i, j).size(), 8u) << i << "," << j;
       }
     }
   EXPECT_GT(loops, 0);
