@@ -222,14 +222,31 @@ void setEnvironment(QProcess& process, const QString& name, const QString& value
   process.setProcessEnvironment(environment);
 }
 
-// A copy of an example in a folder of the test's own, so that a save that the
-// window proposes over the opened file never reaches examples/.
-QString copyOfExample(const QTemporaryDir& dir, const char* name)
-{
-  const QString copy = dir.filePath(QString::fromLatin1(name));
-  QFile::copy(QStringLiteral(EXAMPLES_DIR "/") + QString::fromLatin1(name), copy);
-  return copy;
-}
+// A test of the window on a copy of an example in a folder of the test's
+// own, so that a save that the window proposes over the opened file never
+// reaches examples/.
+template <typename Case> class OnACopyOfAnExample : public testing::TestWithParam<Case> {
+protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+  QString copyOfExample(const char* name)
+  {
+    const QString copy = dir.filePath(QString::fromLatin1(name));
+    QFile::copy(QStringLiteral(EXAMPLES_DIR "/") + QString::fromLatin1(name), copy);
+    return copy;
+  }
+
+  // The window ran to its end, showed these boxes, and kept the opened
+  // file's entries in its fields throughout.
+  static void expectEntriesKept(const TRun& result, const QString& opened, const QStringList& boxes)
+  {
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.boxes, boxes);
+    EXPECT_EQ(result.fields, openedTexts(opened));
+  }
+
+  QTemporaryDir dir;
+};
 
 struct TSaveCase {
   const char* name;
@@ -243,7 +260,7 @@ void PrintTo(const TSaveCase& c, std::ostream* os)
   *os << c.name;
 }
 
-class SaveUnderAFileSizeLimit : public testing::TestWithParam<TSaveCase> {};
+class SaveUnderAFileSizeLimit : public OnACopyOfAnExample<TSaveCase> {};
 
 // The window opens a problem, then saves it through "Snimi ..." and its
 // dialog. Past a file size limit the save fails as on a full disk: the error
@@ -251,9 +268,7 @@ class SaveUnderAFileSizeLimit : public testing::TestWithParam<TSaveCase> {};
 TEST_P(SaveUnderAFileSizeLimit, ShowsTheErrorBoxAndKeepsTheEntries)
 {
   const TSaveCase& c = GetParam();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString opened = copyOfExample(dir, "rectangle.zd");
+  const QString opened = copyOfExample("rectangle.zd");
   ASSERT_GT(rlim_t(QFileInfo(opened).size()), std::min(c.fileSizeLimit, rlim_t(300)));
   const QString saved = dir.filePath(QStringLiteral("saved.zd"));
   const TRun result = run({opened}, true, [&](QProcess& p) {
@@ -268,9 +283,7 @@ TEST_P(SaveUnderAFileSizeLimit, ShowsTheErrorBoxAndKeepsTheEntries)
       setrlimit(RLIMIT_FSIZE, &limit);
     });
   });
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.boxes, c.boxes);
-  EXPECT_EQ(result.fields, openedTexts(opened));
+  expectEntriesKept(result, opened, c.boxes);
   if (c.saved) {
     EXPECT_EQ(openedTexts(saved), openedTexts(opened));
   } else {
@@ -294,7 +307,7 @@ void PrintTo(const TThrowCase& c, std::ostream* os)
   *os << c.name;
 }
 
-class UncaughtError : public testing::TestWithParam<TThrowCase> {};
+class UncaughtError : public OnACopyOfAnExample<TThrowCase> {};
 
 // An error that leaves an event handler uncaught, as std::bad_alloc from a
 // large file under a memory limit would, is shown in the error box; the
@@ -302,15 +315,11 @@ class UncaughtError : public testing::TestWithParam<TThrowCase> {};
 TEST_P(UncaughtError, ShowsTheErrorBoxAndKeepsTheWindow)
 {
   const TThrowCase& c = GetParam();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString opened = copyOfExample(dir, "loop6-ties.zd");
+  const QString opened = copyOfExample("loop6-ties.zd");
   const TRun result = run({opened}, true, [&](QProcess& p) {
     setEnvironment(p, QStringLiteral("TRANSPORT_PROBE_THROW"), QString::fromLatin1(c.thrown));
   });
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.boxes, QStringList{QString::fromLatin1(c.shown)});
-  EXPECT_EQ(result.fields, openedTexts(opened));
+  expectEntriesKept(result, opened, QStringList{QString::fromLatin1(c.shown)});
 }
 
 INSTANTIATE_TEST_SUITE_P(All, UncaughtError,
