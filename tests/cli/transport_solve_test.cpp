@@ -207,51 +207,62 @@ TEST(StandardInput, ReadsTheSameProblemAsTheFile)
   EXPECT_EQ(fromInput.out, fromFile.out);
 }
 
-TEST(Steps, WalksThroughEveryPass)
+struct StepsCase {
+  const char* name;
+  QString file;                    // "-" for standard input
+  QByteArray input;                // on standard input
+  std::vector<std::string> shown;  // each somewhere in the output, in full
+};
+
+void PrintTo(const StepsCase& c, std::ostream* os)
 {
-  const RunResult result = run({QStringLiteral("--steps"), example("loop6-ties.zd")});
+  *os << c.name;
+}
+
+class StepsText : public testing::TestWithParam<StepsCase> {};
+
+// --steps names each pass as it went: its kind of move, its corners, its
+// value, the amount moved and the cost after it, until no move lowers it.
+TEST_P(StepsText, ShowsThePassesAsTheyWent)
+{
+  const StepsCase& c = GetParam();
+  const RunResult result = run({QStringLiteral("--steps"), c.file}, c.input);
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.out.find("Prolaz 1: petlja od 6 uglova, ulazno polje (1,3)\n"
-                            "  uglovi: +(1,3) -(1,1) +(2,1) -(2,2) +(3,2) -(3,3)\n"
-                            "  vrijednost -9, pomjereno 2, vrijednost funkcije cilja 36\n"
-                            "Prolaz 2: nijedan potez ne snizava vrijednost funkcije cilja\n"),
-            std::string::npos)
-      << result.out;
-  EXPECT_NE(result.out.find("Broj iteracija : 2\n"), std::string::npos) << result.out;
+  for (const std::string& shown : c.shown)
+    EXPECT_NE(result.out.find(shown), std::string::npos) << shown << "\nin:\n" << result.out;
 }
 
-TEST(Steps, NamesRectangleMoves)
-{
-  const RunResult result = run({QStringLiteral("--steps"), example("rectangle.zd")});
-  EXPECT_NE(result.out.find("Prolaz 1: pravougaonik, ulazno polje (1,3)\n"
-                            "  uglovi: +(1,3) -(1,1) +(2,1) -(2,3)\n"
-                            "  vrijednost -1, pomjereno 3, vrijednost funkcije cilja 68\n"),
-            std::string::npos)
-      << result.out;
-}
-
-TEST(Steps, MarksExactPasses)
-{
-  const RunResult result = run({QStringLiteral("--steps"), example("exact-passes.zd")});
-  EXPECT_NE(result.out.find("Prolaz 1: nijedan potez ne snizava vrijednost funkcije cilja\n"
-                            "Prolaz 2: tacan prolaz, negativni ciklus od 4 ugla, ulazno polje "),
-            std::string::npos)
-      << result.out;
-  EXPECT_NE(result.out.find("vrijednost funkcije cilja 12\n"
-                            "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"),
-            std::string::npos)
-      << result.out;
-}
-
-// Capacity 20 for a demand of 6: the exact pass moves the unshipped rest,
-// and its cycle runs through the surplus of the sources.
-TEST(Steps, NamesSlackCornersOfAnUnbalancedProblem)
-{
-  const RunResult result =
-      run({QStringLiteral("--steps"), QStringLiteral("-")}, problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})));
-  EXPECT_NE(result.out.find(",visak)"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("Vrijednost funkcije cilja je: 6\n"), std::string::npos) << result.out;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Examples, StepsText,
+    testing::Values(StepsCase{"WalksThroughEveryPass",
+                              example("loop6-ties.zd"),
+                              {},
+                              {"Prolaz 1: petlja od 6 uglova, ulazno polje (1,3)\n"
+                               "  uglovi: +(1,3) -(1,1) +(2,1) -(2,2) +(3,2) -(3,3)\n"
+                               "  vrijednost -9, pomjereno 2, vrijednost funkcije cilja 36\n"
+                               "Prolaz 2: nijedan potez ne snizava vrijednost funkcije cilja\n",
+                               "Broj iteracija : 2\n"}},
+                    StepsCase{"NamesRectangleMoves",
+                              example("rectangle.zd"),
+                              {},
+                              {"Prolaz 1: pravougaonik, ulazno polje (1,3)\n"
+                               "  uglovi: +(1,3) -(1,1) +(2,1) -(2,3)\n"
+                               "  vrijednost -1, pomjereno 3, vrijednost funkcije cilja 68\n"}},
+                    StepsCase{"MarksExactPasses",
+                              example("exact-passes.zd"),
+                              {},
+                              {"Prolaz 1: nijedan potez ne snizava vrijednost funkcije cilja\n"
+                               "Prolaz 2: tacan prolaz, negativni ciklus od 4 ugla, ulazno polje ",
+                               "vrijednost funkcije cilja 12\n"
+                               "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"}},
+                    // Capacity 20 for a demand of 6: the exact pass moves the
+                    // unshipped rest, and its cycle runs through the surplus
+                    // of the sources.
+                    StepsCase{"NamesSlackCornersOfAnUnbalancedProblem",
+                              QStringLiteral("-"),
+                              problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})),
+                              {",visak)", "Vrijednost funkcije cilja je: 6\n"}}),
+    [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
 
 // Forty million passes, nearly all of them two moves that alternate: the
 // count and the cost of the passes one by one, and the runs of repeated
