@@ -20,6 +20,7 @@
 #include "files/problemfile.h"
 #include "solver/conversion.h"
 #include "support/textprinter.h"
+#include "support/versiontext.h"
 
 namespace {
 
@@ -201,11 +202,7 @@ TEST(Information, HelpAndVersionNeedNoDisplay)
         QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--vers")}}) {
     const TRun version = run(arguments, false);
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, "transport " TRANSPORT_VERSION "\n"
-                           "Copyright (C) 2026 The Transportni problem developers.\n"
-                           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                           "This is free software: you are free to change and redistribute it.\n"
-                           "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.out, versionText("transport", TRANSPORT_VERSION));
     EXPECT_EQ(version.err, "");
   }
 }

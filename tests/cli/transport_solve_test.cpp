@@ -29,6 +29,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/versiontext.h"
 #include "support/workedexamples.h"
 
 namespace {
@@ -416,11 +417,7 @@ TEST(Information, VersionNamesTheProgramItsVersionAndItsLicence)
         QStringList{aFile, QStringLiteral("--vers")}}) {
     const RunResult result = run(arguments);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "transport-solve " TRANSPORT_VERSION "\n"
-                          "Copyright (C) 2026 The Transportni problem developers.\n"
-                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(result.out, versionText("transport-solve", TRANSPORT_VERSION));
     EXPECT_EQ(result.err, "");
   }
 }
