@@ -1073,11 +1073,6 @@ class BoundedReport : public testing::TestWithParam<BoundedCase> {};
 // and end with the plan, the count and the cost of the solve.
 TEST_P(BoundedReport, StaysUnderTenMegabytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
-  // Its 35 million passes, one by one, take minutes under the sanitizers.
-  if (std::string(GetParam().name) == "NestedDrift")
-    GTEST_SKIP() << "nested-drift.zd is too slow under the sanitizers";
-#endif
   const QString file = GetParam().file;
   const RunResult json = run({QStringLiteral("--json"), file});
   ASSERT_EQ(json.exitCode, 0) << json.err;
