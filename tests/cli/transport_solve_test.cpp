@@ -72,6 +72,15 @@ QString example(const char* name)
   return QStringLiteral(EXAMPLES_DIR "/") + QString::fromLatin1(name);
 }
 
+// Reads the bytes of an example file into bytes; a fatal failure of the
+// running test when it cannot be opened.
+void readExample(const char* name, QByteArray& bytes)
+{
+  QFile file(example(name));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  bytes = file.readAll();
+}
+
 // A problem file: 122 lines ended by CR LF, "0" unless given. Lines are
 // numbered from 1 like the fields.
 QByteArray problemFile(const std::map<int, QByteArray>& lines)
@@ -200,10 +209,10 @@ TEST(TextOutput, AlignsWideNumbersAndNegativeCosts)
 
 TEST(StandardInput, ReadsTheSameProblemAsTheFile)
 {
-  QFile file(example("rectangle.zd"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const RunResult fromFile = run({QStringLiteral("--json"), file.fileName()});
-  const RunResult fromInput = run({QStringLiteral("--json"), QStringLiteral("-")}, file.readAll());
+  QByteArray bytes;
+  ASSERT_NO_FATAL_FAILURE(readExample("rectangle.zd", bytes));
+  const RunResult fromFile = run({QStringLiteral("--json"), example("rectangle.zd")});
+  const RunResult fromInput = run({QStringLiteral("--json"), QStringLiteral("-")}, bytes);
   EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
   EXPECT_EQ(fromInput.out, fromFile.out);
 }
@@ -427,12 +436,11 @@ TEST(Information, VersionNamesTheProgramItsVersionAndItsLicence)
 TEST(EndOfOptions, MakesEveryArgumentAFile)
 {
   QTemporaryDir dir;
-  QFile source(example("rectangle.zd"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  const QByteArray bytes = source.readAll();
+  QByteArray bytes;
+  ASSERT_NO_FATAL_FAILURE(readExample("rectangle.zd", bytes));
   writeFile(dir.filePath(QStringLiteral("-x.zd")), bytes);
   const auto inDir = [&dir](QProcess& p) { p.setWorkingDirectory(dir.path()); };
-  const std::string alone = run({json, source.fileName()}).out;
+  const std::string alone = run({json, example("rectangle.zd")}).out;
 
   const RunResult dashed = run({json, QStringLiteral("--"), QStringLiteral("-x.zd")}, {}, inDir);
   EXPECT_EQ(dashed.exitCode, 0) << dashed.err;
@@ -569,9 +577,8 @@ INSTANTIATE_TEST_SUITE_P(All, WideCosts,
 // a line of its own with the file's name.
 TEST(SeveralFiles, HeadEachPlainOutputWithItsName)
 {
-  QFile input(example("exact-passes.zd"));
-  ASSERT_TRUE(input.open(QIODevice::ReadOnly));
-  const QByteArray bytes = input.readAll();
+  QByteArray bytes;
+  ASSERT_NO_FATAL_FAILURE(readExample("exact-passes.zd", bytes));
   const QString first = example("loop6-ties.zd");
   const QString second = example("rectangle.zd");
   for (const char* format : {"", "--steps"}) {
@@ -612,9 +619,8 @@ TEST(SeveralFiles, GiveOneJsonObjectALineWithTheFile)
 TEST(SeveralFiles, NameAFileInAnyEncoding)
 {
   QTemporaryDir dir;
-  QFile source(example("rectangle.zd"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  const QByteArray bytes = source.readAll();
+  QByteArray bytes;
+  ASSERT_NO_FATAL_FAILURE(readExample("rectangle.zd", bytes));
   const QByteArray name = "\xB9\\\"\n.zd";
   const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   ASSERT_GE(fd, 0);
@@ -970,9 +976,8 @@ TEST(FileName, NotInUtf8Opens)
 {
   QTemporaryDir dir;
   const QByteArray name = QFile::encodeName(dir.path()) + "/\xB9.zd";
-  QFile source(example("rectangle.zd"));
-  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-  const QByteArray bytes = source.readAll();
+  QByteArray bytes;
+  ASSERT_NO_FATAL_FAILURE(readExample("rectangle.zd", bytes));
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
@@ -985,7 +990,7 @@ TEST(FileName, NotInUtf8Opens)
                   QStringLiteral(TRANSPORT_SOLVE)},
                  {}, [&](QProcess& p) { p.setWorkingDirectory(dir.path()); });
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, run({QStringLiteral("--json"), source.fileName()}).out);
+  EXPECT_EQ(result.out, run({QStringLiteral("--json"), example("rectangle.zd")}).out);
 }
 
 // Long solves are summarised in --steps and --html; --all-passes writes every
