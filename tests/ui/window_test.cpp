@@ -92,18 +92,29 @@ protected:
   }
 };
 
-TEST_F(WindowTest, OpensInTheSizeEntry)
+TEST_F(WindowTest, OpensAtItsPlaceAndSizeWithItsTitle)
 {
   TForm1& form = window.form();
   EXPECT_EQ(form.windowTitle(), "Transportni problem");
   EXPECT_EQ(form.pos(), QPoint(160, 135));
   EXPECT_EQ(form.frameGeometry().size(), QSize(724, 455));
+}
+
+TEST_F(WindowTest, OpensInTheSizeEntry)
+{
+  TForm1& form = window.form();
   EXPECT_EQ(window.visibleControls(), OpeningControls);
   EXPECT_EQ(window.label(1)->text(), "Unesite broj kolona");
   EXPECT_EQ(window.label(2)->text(), "Unesite broj redova");
   EXPECT_EQ(window.label(27)->text(), QString::fromUtf8("Pocetno rješenje"));
   EXPECT_EQ(form.findChild<QCheckBox*>("CheckBox1")->text(), QString::fromUtf8("Prikazi pocetno rješenje"));
   EXPECT_FALSE(form.findChild<QCheckBox*>("CheckBox1")->isChecked());
+}
+
+// Scroll bars show only while the window is smaller than its contents.
+TEST_F(WindowTest, ScrollsOnlyWhenSmallerThanItsContents)
+{
+  TForm1& form = window.form();
   window.settle();
   EXPECT_FALSE(window.scrollArea()->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(window.scrollArea()->verticalScrollBar()->isVisible());
@@ -111,8 +122,11 @@ TEST_F(WindowTest, OpensInTheSizeEntry)
   window.settle();
   EXPECT_TRUE(window.scrollArea()->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(window.scrollArea()->verticalScrollBar()->isVisible());
-  form.resize(724, 455);
+}
 
+TEST_F(WindowTest, MenusHoldTheirItemsWithoutShortcuts)
+{
+  TForm1& form = window.form();
   QStringList bar;
   for (const QAction* item : form.menuBar()->actions())
     bar << item->text();
@@ -124,7 +138,12 @@ TEST_F(WindowTest, OpensInTheSizeEntry)
   EXPECT_EQ(file, QStringList({"Novo1 Novo", "otvori1 Otvori ...", "Snimi1 Snimi ...", "Izlaz1 Izlaz"}));
   for (const char* name : {"Novo1", "otvori1", "Snimi1", "Izlaz1", "Oprogramu1", "Izlaz2"})
     EXPECT_TRUE(window.action(name)->shortcut().isEmpty()) << name;
+}
 
+// The fields of the capacities and demands are sky blue, the others white;
+// only the cost grid takes input.
+TEST_F(WindowTest, GridsHaveTheirColoursAndOnlyTheCostGridIsEnabled)
+{
   for (int grid : {3, 123})
     for (int r = 1; r <= 11; ++r)
       for (int c = 1; c <= 11; ++c)
@@ -134,20 +153,32 @@ TEST_F(WindowTest, OpensInTheSizeEntry)
               << edit->objectName().toStdString();
           EXPECT_EQ(edit->isEnabled(), grid == 3) << edit->objectName().toStdString();
         }
+}
+
+// The plan's heading and the objective value are red, the objective line bold
+// and larger than the other labels.
+TEST_F(WindowTest, ResultLabelsHaveTheirColoursAndFonts)
+{
   EXPECT_EQ(window.label(27)->palette().color(QPalette::WindowText), Red);
   EXPECT_EQ(window.label(30)->palette().color(QPalette::WindowText), Red);
   EXPECT_TRUE(window.label(29)->font().bold());
   EXPECT_EQ(window.label(29)->font().pixelSize(), 12);
   EXPECT_EQ(window.label(1)->font().pixelSize(), 11);
+}
 
+TEST_F(WindowTest, TabCyclesThroughTheSizeEntry)
+{
   QStringList cycle{window.focus()};
   for (int n = 0; n < 6; ++n) {
     window.pressTab();
     cycle << window.focus();
   }
   EXPECT_EQ(cycle, QStringList({"Edit1", "Edit2", "Button1", "CheckBox1", "Button4", "Button5", "Edit1"}));
+}
 
-  // No button is the default one: Enter in a size field presses nothing.
+// No button is the default one: Enter in a size field presses nothing.
+TEST_F(WindowTest, EnterInASizeFieldPressesNoButton)
+{
   window.type(1, "3");
   window.type(2, "3");
   QTest::keyClick(window.edit(2), Qt::Key_Return);
