@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "support/exampletexts.h"
 #include "support/testfiles.h"
@@ -314,10 +315,13 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Qt::Key_Enter ? "Keypad" : "");
     });
 
+// Where the focus lands after steps of the window, taken on a fresh window,
+// and after a modal box opened then, one way or another, and answered.
 struct TFocusCase {
   const char* name;
   std::function<void(TWindowDriver&)> act;
   QString focus;
+  std::function<void(TWindowDriver&)> openBox = {};  // with act leaving the focus where it is expected back
 };
 
 void PrintTo(const TFocusCase& step, std::ostream* out)
@@ -329,11 +333,28 @@ class FocusTest : public ::testing::TestWithParam<TFocusCase> {};
 
 TEST_P(FocusTest, LandsWhereTheNextKeyIsWanted)
 {
+  const TFocusCase& c = GetParam();
   TWindowDriver window;
-  GetParam().act(window);
+  c.act(window);
+  std::optional<TModalAnswerer> answerer;
+  if (c.openBox) {
+    answerer.emplace();
+    c.openBox(window);
+    ASSERT_EQ(answerer->boxes.size() + answerer->dialogs.size(), 1);
+    EXPECT_EQ(window.focus(), c.focus);
+  }
   window.activate();
-  EXPECT_EQ(window.focus(), GetParam().focus);
+  EXPECT_EQ(window.focus(), c.focus);
   EXPECT_TRUE(focusUsable(window));
+  ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control has the focus";
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
+  // What the user types next lands there.
+  const auto* typed = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (typed) {
+    const QString before = typed->text();
+    window.pressKeys({Qt::Key_7});
+    EXPECT_EQ(typed->text(), before + "7");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FocusTest,
@@ -361,6 +382,38 @@ INSTANTIATE_TEST_SUITE_P(Steps, FocusTest,
                                                       "Edit3"},
                                            TFocusCase{"DataDalje", planBuilt, "Button3"}),
                          [](const auto& info) { return info.param.name; });
+
+void focusEdit2(TWindowDriver& window)
+{
+  QTest::mouseClick(window.edit(2), Qt::LeftButton);
+}
+
+void focusFirstCost(TWindowDriver& window)
+{
+  window.enterSizes("2", "2");
+  QTest::mouseClick(window.edit(3), Qt::LeftButton);
+  window.type(3, "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, FocusTest,
+    ::testing::Values(TFocusCase{"AboutFromTheKeyboard", focusEdit2, "Edit2",
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Alt, Qt::Key_Right, Qt::Key_Return});
+                                 }},
+                      TFocusCase{"AboutFromTheMenu", focusEdit2, "Edit2",
+                                 [](TWindowDriver& w) { w.trigger("Oprogramu1"); }},
+                      TFocusCase{"OpenFromTheKeyboard", focusEdit2, "Edit2",
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Alt, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return});
+                                 }},
+                      TFocusCase{"SaveFromTheMenu", focusEdit2, "Edit2", [](TWindowDriver& w) { w.trigger("Snimi1"); }},
+                      TFocusCase{"ErrorFromTheKeyboard", focusFirstCost, "Edit3",
+                                 [](TWindowDriver& w) {
+                                   w.pressKeys({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
+                                                Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
+                                 }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(KeyboardTest, UpAndDownWalkAColumnOfTheCostGridWithItsDemand)
 {
