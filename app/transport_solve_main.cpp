@@ -37,6 +37,7 @@
 #include "files/problemfile.h"
 #include "report/htmlreport.h"
 #include "report/jsonsolution.h"
+#include "report/pageframe.h"
 #include "report/passsummary.h"
 #include "report/progressline.h"
 #include "solver/conversion.h"
@@ -60,6 +61,7 @@ const char usage[] = "Upotreba: transport-solve [--json | --steps | --html] [--a
                      "  --steps   prikazuje prolaze optimizacije (dugo rjesavanje sazeto)\n"
                      "  --html    ispisuje rjesenje po prolazima kao HTML dokument (jedna datoteka)\n"
                      "  --all-passes  uz --steps i --html ispisuje svaki prolaz, bez sazimanja\n"
+                     "  --all     kratko za --all-passes; HTML tada nema sklopljenih prolaza\n"
                      "  --help    ispisuje ovu pomoc\n"
                      "  --version ispisuje ime i verziju programa\n";
 
@@ -102,9 +104,10 @@ const char help[] = "\n"
 
 enum TOptionId { optJson, optSteps, optHtml, optAllPasses, optHelp, optVersion };
 
-constexpr TLongOption longOptions[] = {{"json", optJson}, {"steps", optSteps},
-                                       {"html", optHtml}, {"all-passes", optAllPasses},
-                                       {"help", optHelp}, {"version", optVersion}};
+constexpr TLongOption longOptions[] = {{"json", optJson},      {"steps", optSteps},
+                                       {"html", optHtml},      {"all-passes", optAllPasses},
+                                       {"all", optAllPasses},  {"help", optHelp},
+                                       {"version", optVersion}};
 
 enum class TFormat { Text, Json, Steps, Html };
 
@@ -355,7 +358,7 @@ void writeSolution(const TOptions& options, TModel& model, const std::string& na
     progressLine.emplace(std::cerr, TProgressLine::steadyNow);
   TSolveProgress* progress = progressLine ? &*progressLine : nullptr;
   if (format == TFormat::Html) {
-    WriteHtmlReport(std::cout, model, options.allPasses, progress);
+    WriteHtmlReport(std::cout, model, options.allPasses, progress, {ReportFileName(name), ReportDate()});
     return;
   }
   if (format == TFormat::Json) {

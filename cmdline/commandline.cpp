@@ -4,6 +4,7 @@
 
 #include "cmdline/commandline.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -31,7 +32,10 @@ std::optional<std::string> readLongOption(std::string_view argument, std::span<c
       if (option.Name.substr(0, name.size()) == name)
         prefixed.push_back(&option);
     }
-  if (!found && prefixed.size() == 1)
+  // Names that all stand for one option (a long one and its short form) are
+  // no ambiguity, as getopt_long has it.
+  const auto sameOption = [&](const TLongOption* option) { return option->Id == prefixed.front()->Id; };
+  if (!found && !prefixed.empty() && std::all_of(prefixed.begin(), prefixed.end(), sameOption))
     found = prefixed.front();
   if (!found && prefixed.size() > 1) {
     std::string message = "option " + quoted(argument) + " is ambiguous; possibilities:";

@@ -4,9 +4,10 @@
 
 #pragma once
 // The command lines of the two programs, read as GNU programs read theirs:
-// long options (--name, or any prefix that names one option alone), operands
-// before, between and after them, "--" ending the options, and a misuse worded
-// as getopt_long words it. No option of either program takes a value.
+// long options (--name, or any prefix of names that stand for one option
+// alone), operands before, between and after them, "--" ending the options,
+// and a misuse worded as getopt_long words it. No option of either program
+// takes a value.
 
 #include <functional>
 #include <span>

@@ -107,16 +107,36 @@ const char exactReason[] =
     "funkcije cilja, ali jeftiniji plan ipak postoji, pa tačan prolaz pomjera količinu po negativnom ciklusu "
     "bilo koje dužine.</p>\n";
 
+std::string foldTitle(int64_t firstPass)
+{
+  return "Prolazi od " + intToStr(firstPass) + ". dalje";
+}
+
+// What the fold holds, under it, where the screen and the paper show it
+// whether the fold is open or not: the passes, how to open them and how to
+// have them written open.
+std::string foldNote(int64_t firstPass, int64_t lastPass)
+{
+  const int64_t count = lastPass - firstPass + 1;
+  const char* noun = count % 10 == 1 && count % 100 != 11 ? " prolaz" : " prolaza";
+  return "<p class=\"fold-note\">Sklopljeno iznad: prolazi od " + intToStr(firstPass) + ". do " + intToStr(lastPass) +
+         ". (" + intToStr(count) + noun + "). Klik na „" + foldTitle(firstPass) +
+         "“ ih otvara, a štampaju se otvoreni. Izvještaj bez sklopljenih prolaza daje "
+         "<code>transport-solve --html --all</code>.</p>\n";
+}
+
 }  // namespace
 
-THtmlReport::THtmlReport(std::ostream& out, const TModel& initial) : out(out), plan(initial)
+THtmlReport::THtmlReport(std::ostream& out, const TModel& initial, const TReportName& name, bool fold)
+    : out(out), plan(initial), fold(fold)
 {
   out << "<!DOCTYPE html>\n<html lang=\"hbs-Latn\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         "<title>Transportni problem – rješenje po prolazima</title>\n<style>"
-      << ReportStyleSheet
+         "<title>"
+      << ReportTitleHtml(plan, name) << "</title>\n<style>" << ReportStyleSheet << PageFrameCss(plan, name)
       << "</style>\n</head>\n<body>\n<header>\n<h1>Transportni problem</h1>\n"
-         "<p class=\"lead\">Rješenje korak po korak: početni plan po pravilu sjeverozapadnog ugla, zatim prolazi "
+      << ReportNameLineHtml(plan, name)
+      << "<p class=\"lead\">Rješenje korak po korak: početni plan po pravilu sjeverozapadnog ugla, zatim prolazi "
          "metode skakanja s kamena na kamen do plana koji se ne može pojeftiniti.</p>\n</header>\n<main>\n";
   writeProblem();
   writeInitialPlan();
@@ -273,12 +293,14 @@ void THtmlReport::writeExactPass(const TMove& move)
   apply(move, 1);
 }
 
+// The fold opens at the first block past UnfoldedPasses, and is named by
+// that block's first pass (a run can take it past UnfoldedPasses + 1).
 void THtmlReport::enterPass(int64_t pass)
 {
-  if (folded || pass <= UnfoldedPasses)
+  if (!fold || firstFolded > 0 || pass <= UnfoldedPasses)
     return;
-  out << "<details>\n<summary>Prolazi od " << UnfoldedPasses + 1 << ". dalje</summary>\n";
-  folded = true;
+  out << "<details>\n<summary>" << foldTitle(pass) << " (sklopljeno: kliknite za prikaz)</summary>\n";
+  firstFolded = pass;
 }
 
 void THtmlReport::apply(const TMove& move, int64_t times)
@@ -295,17 +317,18 @@ void THtmlReport::apply(const TMove& move, int64_t times)
 void THtmlReport::finish(const TModel& final, int64_t iterations)
 {
   writePendingScan();
-  if (folded)
-    out << "</details>\n";
+  if (firstFolded > 0)
+    out << "</details>\n" << foldNote(firstFolded, iterations);
   out << "<section class=\"block\" id=\"rjesenje\">\n<h2>Optimalno rješenje</h2>\n"
       << PlanTable(final, {.Label = "Optimalni plan"}) << "<p class=\"result\">Broj iteracija : " << iterations
       << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << PlanCost(final)
       << "</p>\n</section>\n</main>\n</body>\n</html>\n";
 }
 
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress)
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress,
+                        const TReportName& name)
 {
-  THtmlReport report(out, model);
+  THtmlReport report(out, model, name, !allPasses);
   TPassSummary summary(report, report, PlanCost(model));
   const int64_t iterations = OptimisePlan(model, allPasses ? static_cast<TPassObserver*>(&report) : &summary, progress);
   summary.finish();

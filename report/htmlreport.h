@@ -10,28 +10,32 @@
 // cells, the chosen move drawn over the plan, theta and the cost after it), a
 // run of repeated passes as one period and its count, and the final plan with
 // the pass count and the cost as the window shows them. It reads on a screen
-// and prints on A4, one pass per block; passes after the first fifty are
-// folded under a <details> element. Unless every pass is asked for, a long
-// solve is summarised as report/passsummary.h says.
+// and prints on A4, several passes to a page where they fit, each page headed
+// by the problem's file, size and date and numbered (report/pageframe.h).
+// Passes after the first fifty are folded under a <details> element, which
+// prints unfolded. Unless every pass is asked for, a long solve is summarised
+// as report/passsummary.h says, and folded; every pass is written unfolded.
 
 #include <cstdint>
 #include <optional>
 #include <ostream>
 
+#include "report/pageframe.h"
 #include "report/passsummary.h"
 #include "solver/model.h"
 #include "solver/optimise.h"
 
 // Writes the document while the optimisation reports its passes. The
-// constructor writes the opening: the problem and the initial plan that the
-// model holds. Given to OptimisePlan as its observer it writes a block per
-// pass; finish writes the final plan and closes the document. The caller
-// checks the stream.
+// constructor writes the opening: the title and page frame of the name, the
+// problem and the initial plan that the model holds. Given to OptimisePlan as
+// its observer it writes a block per pass; finish writes the final plan and
+// closes the document. Unless fold is false, the passes after UnfoldedPasses
+// are folded. The caller checks the stream.
 class THtmlReport : public TPassObserver, public TSummaryWriter {
 public:
   static constexpr int64_t UnfoldedPasses = 50;
 
-  THtmlReport(std::ostream& out, const TModel& initial);
+  THtmlReport(std::ostream& out, const TModel& initial, const TReportName& name = {}, bool fold = true);
 
   // The scan is kept until the pass's move arrives; a scan that no move
   // follows is the bounded pass that found none.
@@ -62,11 +66,14 @@ private:
   std::ostream& out;
   TModel plan;  // the plan as the reported moves leave it
   std::optional<TPassScan> pending;
-  bool folded = false;
+  bool fold;
+  int64_t firstFolded = 0;  // the first pass of the fold, once it is open
 };
 
 // Optimises the plan in model (the initial plan of its problem) and writes its
-// report to out, every pass in full when allPasses says so and otherwise
-// summarised as TPassSummary does; returns the pass count. A progress, when
-// given, follows the solve as OptimisePlan says.
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false, TSolveProgress* progress = nullptr);
+// report, named by name, to out: every pass in full and unfolded when
+// allPasses says so, and otherwise summarised as TPassSummary does and folded;
+// returns the pass count. A progress, when given, follows the solve as
+// OptimisePlan says.
+int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false, TSolveProgress* progress = nullptr,
+                        const TReportName& name = {});

@@ -4,10 +4,19 @@
 
 #include "report/stylesheet.h"
 
-// Every row of a plan table is 3em high and every column as wide as its <col>
-// says; the SVG of a move is stretched over the whole table (.grid), so these
-// sizes must not change with a cell's content. Text chips (.amt, .val) lie
-// above the drawn path, the path above the table's lines.
+// Every row of a plan table is as high as the others (3em on the screen, less
+// on paper) and every column as wide as its <col> says; the SVG of a move is
+// stretched over the whole table (.grid), so these sizes must not change with
+// a cell's content. Text chips (.amt, .val) lie above the drawn path, the path
+// above the table's lines.
+//
+// On paper (A4, 9pt) the blocks stand side by side where their tables fit,
+// none breaks across pages, and folded passes print unfolded. No text is
+// smaller than 8pt. A table wider than 50em carries the share of those 50em
+// that it has in --fit ("0.57"), and is scaled by it down to 8pt at most; one
+// that still overflows a portrait page at 8pt (--fit below 0.8) goes onto a
+// landscape page ("wide"), where it has half again as much room. The margins
+// of the pages hold the report's name and the page number (pageframe.h).
 const char ReportStyleSheet[] = R"css(
 :root { color: #000; background: #fff; font: 15px/1.4 "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
 body { max-width: 62em; margin: 1.5em auto; padding: 0 1em; }
@@ -48,14 +57,44 @@ dl.facts dt { font-weight: bold; }
 dl.facts dd { margin: 0; }
 .result { font-weight: bold; font-size: 1.1em; margin: .3em 0; }
 details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
-@page { size: A4; margin: 12mm; }
+.name { margin: 0 0 .3em; }
+.fold-note { font-style: italic; }
+@page { size: A4; margin: 13mm 11mm;
+  @top-left { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
+  @top-right { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
+  @bottom-right { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; } }
+@page wide { size: A4 landscape; }
 @media print {
-  :root { font-size: 10pt; }
+  :root { font-size: 9pt; line-height: 1.3; }
   body { max-width: none; margin: 0; padding: 0; }
-  .block, .grid, table.plan { break-inside: avoid; page-break-inside: avoid; }
-  h2, h3, .run > .block:first-child { break-after: avoid; page-break-after: avoid; }
+  h1 { font-size: 1.4em; }
+  h2 { margin: .8em 0 .4em; }
+  .block { padding: .4em .6em .5em; margin: 0 0 .6em; }
+  .block, .grid, table.plan, dl.facts { break-inside: avoid; page-break-inside: avoid; }
+  h2, h3, .run > .block:first-child, summary { break-after: avoid; page-break-after: avoid; }
+  main, .run { display: flex; flex-wrap: wrap; align-items: flex-start; column-gap: 3mm; }
+  details::details-content { display: flex; flex-wrap: wrap; align-items: flex-start; column-gap: 3mm;
+    content-visibility: visible; }
+  main > *, .run > *, details > * { flex: 1 1 100%; }
+  main > .block, .run > .block.pass, details > .block { flex: 1 0 0; min-width: min-content; }
+  details > summary { list-style: none; margin: 0 0 .5em; }
   .scroll { overflow: visible; }
-  .grid { font-size: calc(var(--fit, 1) * 1em); }
+  .grid { font-size: clamp(8pt, calc(var(--fit, 1) * 10.1pt), 9pt); }
+  table.plan td, table.plan th { height: 2.3em; }
+  table.plan td:has(> .cost) { vertical-align: bottom; padding-bottom: .15em; }
+  .cost { font-size: max(8pt, .72em); }
+  table.plan th .head { font-size: max(8pt, .8em); }
+  .val.rect::after { font-size: max(8pt, .7em); }
+  dl.facts { margin-top: .4em; }
   .amt, .val, .cost, .sign, .total, .slack { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
+  .block:has(.grid[style*="--fit:0.0"], .grid[style*="--fit:0.1"], .grid[style*="--fit:0.2"],
+    .grid[style*="--fit:0.3"], .grid[style*="--fit:0.4"], .grid[style*="--fit:0.5"], .grid[style*="--fit:0.6"],
+    .grid[style*="--fit:0.7"]) { page: wide; }
+  .block:has(.grid[style*="--fit:0.0"], .grid[style*="--fit:0.1"], .grid[style*="--fit:0.2"],
+    .grid[style*="--fit:0.3"], .grid[style*="--fit:0.4"], .grid[style*="--fit:0.5"], .grid[style*="--fit:0.6"],
+    .grid[style*="--fit:0.7"]) .grid { font-size: clamp(8pt, calc(var(--fit) * 15pt), 9pt); }
+  .block:has(.grid[style*="--fit:0.0"], .grid[style*="--fit:0.1"], .grid[style*="--fit:0.2"],
+    .grid[style*="--fit:0.3"], .grid[style*="--fit:0.4"], .grid[style*="--fit:0.5"], .grid[style*="--fit:0.6"],
+    .grid[style*="--fit:0.7"]) :is(td, th) { height: 2.6em; }
 }
 )css";

@@ -15,12 +15,14 @@
 
 namespace {
 
-enum { Json = 1, Steps, Html, Help, Version };
+enum { Json = 1, Steps, Html, AllPasses, Help, Version };
 
 // The options of the command-line solver, whose abbreviations --h and --he
-// tell apart.
-constexpr TLongOption solverOptions[] = {
-    {"json", Json}, {"steps", Steps}, {"html", Html}, {"help", Help}, {"version", Version}};
+// tell apart; --all is the short form of --all-passes.
+constexpr TLongOption solverOptions[] = {{"json", Json},      {"steps", Steps},
+                                         {"html", Html},      {"all-passes", AllPasses},
+                                         {"all", AllPasses},  {"help", Help},
+                                         {"version", Version}};
 
 struct TParseCase {
   const char* name;
@@ -70,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {Json},
                    {},
                    "option '--h' is ambiguous; possibilities: '--html' '--help'"},
+        // Names of one option are no ambiguity.
+        TParseCase{"ShortFormOfAnOption", {"--all"}, {AllPasses}, {}, ""},
+        TParseCase{"AbbreviationOfTwoNamesOfOneOption", {"--al", "--a"}, {AllPasses, AllPasses}, {}, ""},
+        TParseCase{"AbbreviationOfTheLongerName", {"--all-"}, {AllPasses}, {}, ""},
         TParseCase{"AmbiguousAbbreviationWithAValue",
                    {"--h=1"},
                    {},

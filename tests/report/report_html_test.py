@@ -165,8 +165,10 @@ class EveryExample(unittest.TestCase):
             self.assertEqual((run.returncode, run.stdout), (2, b""), other)
 
     def test_standard_input(self):
+        """The same report, named by standard input instead of the file."""
         with open(f"{EXAMPLES}/loop6-ties.zd", "rb") as file:
-            self.assertEqual(report("-", file.read()), report(f"{EXAMPLES}/loop6-ties.zd"))
+            self.assertEqual(report("-", file.read()),
+                             report(f"{EXAMPLES}/loop6-ties.zd").replace(b"loop6-ties.zd", "standardni ulaz".encode()))
 
 
 class Loop6Ties(unittest.TestCase):
