@@ -28,6 +28,7 @@
 #include "cmdline/commandline.h"
 #include "cmdline/qtoptions.h"
 #include "solver/conversion.h"
+#include "solver/optimise.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 
@@ -150,6 +151,7 @@ std::optional<int> answerWithoutWindow(const TCommandLine& line)
 
 int main(int argc, char* argv[])
 {
+  choosePassRuleFromEnvironment();
   // A file size limit then fails a save with "Disk full", shown in the error
   // box, instead of ending the program with every entry lost.
   std::signal(SIGXFSZ, SIG_IGN);

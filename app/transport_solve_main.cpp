@@ -470,6 +470,7 @@ int solveOrInform(const TRequest& request)
 
 int main(int argc, char** argv)
 {
+  choosePassRuleFromEnvironment();
   try {
     const TRequest request = readCommandLine(argc, argv);
     if (!request.misuse.empty()) {

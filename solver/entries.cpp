@@ -32,7 +32,7 @@ void refuseTooLargeTotal(const int32_t* quantity, int count, FieldOf fieldOf, co
   int64_t total = 0;
   for (int k = 1; k <= count; ++k) {
     total += quantity[k];
-    if (total > std::numeric_limits<int32_t>::max())
+    if (total > MostAmount)
       throw EConvertError(message, fieldOf(k));
   }
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t MostAmount = std::numeric_limits<int32_t>::max();
 constexpr int64_t NoBound = std::numeric_limits<int64_t>::max();
 
 // The ends of every arc id, looked up rather than divided out on every step
@@ -355,7 +354,7 @@ void TExactPasses::joinTree(int node, int parent, int a)
 
 // Hangs node from parent by its tree arc, and everything below it after it,
 // depth first; returns the nodes hung.
-TExactPasses::TNodeSet TExactPasses::hangBelow(int node, int parent)
+TNodeSet TExactPasses::hangBelow(int node, int parent)
 {
   int stack[MaxNodes];
   int size = 0;

@@ -67,7 +67,6 @@ private:
     int Arc;
     bool Grows;  // the flow grows (the arc runs forward)
   };
-  using TNodeSet = uint32_t;  // bit n stands for node n
 
   static constexpr int SlackNode = 0;  // the forest's node space, node 0 standing for the slack
   static int from(int a);

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 constexpr int MaxSize = 10;
+// The most a cell, a capacity or a demand can hold: amounts are 32-bit.
+constexpr int64_t MostAmount = INT32_MAX;
 
 struct TCell {
   int32_t Cost = 0;    // unit transport cost from the row's source to the column's destination

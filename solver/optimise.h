@@ -5,24 +5,36 @@
 #pragma once
 // Plan optimisation by the stepping-stone method.
 //
-// Each bounded pass evaluates every empty cell of the plan by its closed loops
-// of 4, 6 or 8 corners through occupied cells (found depth first, indices
-// upwards) or, when the cell forms no loop, by rectangles through the lowest
-// occupied column of its row, and applies the single most negative move (the
-// first in scan order among equals). The bounded passes end with the first pass
-// that finds no negative move. Because loops longer than eight corners are never
-// formed, that plan may still not be the cheapest; exact passes then follow,
-// network-simplex pivots on a spanning tree of the plan (with one slack node
-// for an unbalanced problem), until no cheaper plan exists; once they have
-// begun the call stays with them. Each pivot that shifts a positive amount
-// around its cycle is an exact move and counts as one more pass; a pivot that
-// shifts nothing changes only the tree and is not counted. Where the bounded passes
-// already end at the cheapest plan, the exact check finds nothing to do.
+// The method. A plan starts from the northwest corner. Each bounded pass then
+// evaluates every empty cell (the entering cell) in scan order, row by row
+// and column by column: by its loops of 4, 6 ... MaxLoopCorners corners
+// through occupied cells, found depth first with every index running
+// upwards, or, when the cell closes no loop, by its rectangles through the
+// lowest occupied column of its row. A loop's value is its reduced cost, the
+// change of the plan's cost per unit shifted around it. The pass applies the
+// single most negative move (the first in scan order among equals), shifting
+// theta, the least amount of its minus corners. The bounded passes end with
+// the first pass that finds no negative move. Loops longer than
+// MaxLoopCorners are never formed, so that plan may still not be the
+// cheapest: exact passes follow, network-simplex pivots on a spanning tree of
+// the plan (with a slack node for an unbalanced problem), until no cheaper
+// plan exists. Each pivot that shifts a positive amount is an exact move and
+// counts as one more pass; a degenerate pivot, which shifts nothing, changes
+// only the tree and is not counted.
+//
+// The plain rule (solver/passscan.cpp) states a bounded pass literally. The
+// fast rule, the default, finds the same move in far less time; how, and the
+// tests that hold it equal to the plain rule, is told in docs/solver.md.
 
 #include <cstdint>
 #include <vector>
 
 #include "solver/model.h"
+
+// The most corners of a loop that a bounded pass forms.
+constexpr int MaxLoopCorners = 8;
+static_assert(MaxLoopCorners % 2 == 0 && MaxLoopCorners >= 4 && MaxLoopCorners <= 8,
+              "a loop has an even number of corners, 4 at least; the fast scan forms at most 8");
 
 enum TMoveKind : int32_t {
   mkRectangle = 0,  // rectangle of an empty cell that forms no loop
@@ -52,15 +64,18 @@ struct TMove {
   int64_t costAfter = 0;  // PlanCost after the move
 };
 
-// The values that one bounded pass computed for the empty cells of the plan:
-// for a cell with loops the best (lowest) value of its loops, otherwise the
-// best value of its rectangles; HasMove is false where the cell has neither.
+// What one bounded pass found: for every empty cell the best (lowest) value of
+// its loops or, where it closes none, of its rectangles (hasMove false where
+// it has neither), and the move the pass chooses, the first of the lowest
+// value (value 0 and no corners where none is negative; theta and costAfter
+// are not known yet).
 struct TPassScan {
   int64_t pass = 0;
   bool empty[MaxSize + 1][MaxSize + 1]{};    // the cell was empty, so the pass evaluated it
   bool hasMove[MaxSize + 1][MaxSize + 1]{};  // it had a loop or a rectangle
   bool byLoop[MaxSize + 1][MaxSize + 1]{};   // its value is that of a loop, not of a rectangle
   int64_t value[MaxSize + 1][MaxSize + 1]{};
+  TMove move;
 };
 
 // Bounded passes that repeat with a period: the same occupied cells, the same
@@ -106,6 +121,19 @@ public:
 // its passes: the caller that stops a solve works on a copy of its model.
 struct ESolveStopped {};
 
+// The rule by which the bounded passes choose their moves: both choose the
+// same moves; the plain one is the literal statement of the method, kept for
+// checking.
+enum class TPassRule { Fast, Plain };
+
+// The rule OptimisePlan uses from now on; Fast until set. Set it before any
+// solve begins: solves that run meanwhile may use either.
+void setPassRule(TPassRule rule);
+TPassRule passRule();
+// Sets the rule from the environment, once, at the start of a program:
+// TRANSPORT_PLAIN_RULE=1 picks the plain rule, anything else the fast one.
+void choosePassRuleFromEnvironment();
+
 // Improves the plan in model.Cells[i][j].Amount in place and returns the number
 // of passes: the moves applied plus 1 (the last pass finds nothing to improve).
 // Requires 1 <= RowCount, ColCount <= MaxSize. Leaves every Mark 0 and never
@@ -119,3 +147,6 @@ struct ESolveStopped {};
 // an observer.
 int64_t OptimisePlan(TModel& model, TPassObserver* observer = nullptr, TSolveProgress* progress = nullptr,
                      int64_t* exactPasses = nullptr);
+// OptimisePlan by the given rule rather than by passRule().
+int64_t optimisePlanBy(TPassRule rule, TModel& model, TPassObserver* observer = nullptr,
+                       TSolveProgress* progress = nullptr, int64_t* exactPasses = nullptr);

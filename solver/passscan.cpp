@@ -9,7 +9,8 @@
 
 namespace {
 
-// The evaluation of one empty cell (i, j).
+// The evaluation of one empty cell (i, j): its first loop of the lowest value
+// or, without loops, its first rectangle of the lowest value.
 class TCellScan {
 public:
   TCellScan(const TModel& model, int i, int j) : model(model), i(i), j(j) {}
@@ -25,7 +26,7 @@ public:
 
   bool hasMove = false;
   bool byLoop = false;
-  int64_t value = std::numeric_limits<int64_t>::max();
+  TLoop best{.kind = mkRectangle, .cornerCount = 0, .corners = {}, .value = std::numeric_limits<int64_t>::max()};
 
 private:
   bool occupied(int r, int c) const { return model.Cells[r][c].Amount > 0; }
@@ -33,15 +34,22 @@ private:
   {
     return std::none_of(corners, corners + count, [&](TCorner k) { return k.row == r && k.col == c; });
   }
-  void offer(int64_t offered)
+  int64_t cost(int r, int c) const { return model.Cells[r][c].Cost; }
+  // The loop of the corners so far, a later one only where it is lower.
+  void offer(TMoveKind kind, int64_t value)
   {
     hasMove = true;
-    value = std::min(value, offered);
+    if (value >= best.value)
+      return;
+    best.kind = kind;
+    best.value = value;
+    best.cornerCount = count;
+    std::copy(corners, corners + count, best.corners);
   }
 
   // The next corner in row r, which the loop entered in column c. A corner in
-  // column j closes the loop; otherwise the loop goes on unless it already has
-  // eight corners.
+  // column j closes the loop; otherwise the loop goes on while it is short
+  // enough to close later.
   void alongRow(int r, int c)
   {
     for (int x = 1; x <= model.ColCount; ++x) {
@@ -50,7 +58,7 @@ private:
       corners[count++] = {r, x};
       if (x == j)
         closeLoop();
-      else if (count < 8)
+      else if (count < MaxLoopCorners)
         alongColumn(r, x);
       --count;
     }
@@ -69,11 +77,11 @@ private:
   // Plus corners at even places, minus corners at odd ones.
   void closeLoop()
   {
-    int64_t loopValue = 0;
+    int64_t value = 0;
     for (int t = 0; t < count; ++t)
-      loopValue += (t % 2 == 0 ? 1 : -1) * int64_t{cost(corners[t].row, corners[t].col)};
+      value += (t % 2 == 0 ? 1 : -1) * cost(corners[t].row, corners[t].col);
     byLoop = true;
-    offer(loopValue);
+    offer(static_cast<TMoveKind>(count / 2), value);
   }
   // (i, j), (i, l), (k, l), (k, j) for l the lowest occupied column of row i and
   // every occupied row k of column j.
@@ -85,17 +93,44 @@ private:
     if (l > model.ColCount)
       return;
     for (int k = 1; k <= model.RowCount; ++k)
-      if (occupied(k, j))
-        offer(int64_t{cost(i, j)} - cost(i, l) + cost(k, l) - cost(k, j));
+      if (occupied(k, j)) {
+        corners[1] = {i, l};
+        corners[2] = {k, l};
+        corners[3] = {k, j};
+        count = 4;
+        offer(mkRectangle, cost(i, j) - cost(i, l) + cost(k, l) - cost(k, j));
+      }
   }
-  int32_t cost(int r, int c) const { return model.Cells[r][c].Cost; }
 
   const TModel& model;
   const int i;
   const int j;
-  TCorner corners[8];
+  TCorner corners[MaxLoopCorners];
   int count = 0;
 };
+
+// Evaluates every empty cell in scan order and returns the first move of the
+// lowest negative value; fills scan with every cell's value where given.
+TLoop evaluatePass(const TModel& model, TPassScan* scan)
+{
+  TLoop chosen;
+  for (int i = 1; i <= model.RowCount; ++i)
+    for (int j = 1; j <= model.ColCount; ++j) {
+      if (model.Cells[i][j].Amount != 0)
+        continue;
+      TCellScan cell(model, i, j);
+      cell.run();
+      if (cell.hasMove && cell.best.value < chosen.value)
+        chosen = cell.best;
+      if (scan) {
+        scan->empty[i][j] = true;
+        scan->hasMove[i][j] = cell.hasMove;
+        scan->byLoop[i][j] = cell.byLoop;
+        scan->value[i][j] = cell.hasMove ? cell.best.value : 0;
+      }
+    }
+  return chosen;
+}
 
 }  // namespace
 
@@ -103,16 +138,13 @@ TPassScan scanPass(const TModel& model, int64_t pass)
 {
   TPassScan scan;
   scan.pass = pass;
-  for (int i = 1; i <= model.RowCount; ++i)
-    for (int j = 1; j <= model.ColCount; ++j) {
-      if (model.Cells[i][j].Amount != 0)
-        continue;
-      TCellScan cell(model, i, j);
-      cell.run();
-      scan.empty[i][j] = true;
-      scan.hasMove[i][j] = cell.hasMove;
-      scan.byLoop[i][j] = cell.byLoop;
-      scan.value[i][j] = cell.hasMove ? cell.value : 0;
-    }
+  const TLoop chosen = evaluatePass(model, &scan);
+  if (chosen.value < 0)
+    scan.move = chosen.move(pass, 0, 0);
   return scan;
+}
+
+TLoop plainMove(const TModel& model)
+{
+  return evaluatePass(model, nullptr);
 }

@@ -94,8 +94,6 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
 
 namespace {
 
-using TNodeSet = uint32_t;  // bit n stands for node n
-
 constexpr TNodeSet nodeBit(int node)
 {
   return TNodeSet{1} << node;

@@ -11,12 +11,14 @@
 // at most one loop, the tree path between row i and column j, and its value
 // is Cost(i, j) - u[i] - v[j].
 
+#include "solver/loop.h"
 #include "solver/optimise.h"
 #include "solver/planindex.h"
 
 // One node space for rows and columns: row i is node i, column j is node
 // MaxSize + j; node 0 is no node (the parent of a root).
 constexpr int MaxNodes = 2 * MaxSize + 1;
+using TNodeSet = uint32_t;  // bit n stands for node n
 constexpr int rowNode(int i)
 {
   return i;
@@ -59,19 +61,6 @@ struct TPlanForest {
 // Walks every component breadth first from its lowest row, giving that row
 // the potential 0.
 TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan);
-
-// The cells a move made occupied (its entering cell, and the far corner of a
-// rectangle where that was empty) and the minus corners it emptied, at most
-// four (a loop of eight corners).
-struct TCellChange {
-  // The entered cell closes a loop of occupied cells, so that its ends lie in
-  // one tree already.
-  bool closesLoop = false;
-  TCorner entered[2];
-  int enteredCount = 0;
-  TCorner emptied[4];
-  int emptiedCount = 0;
-};
 
 // Brings a forest up to date after a move, in place. Each tree cell that
 // empties cuts off the part of its tree below it. The parts and trees join

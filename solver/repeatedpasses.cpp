@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int64_t Most = std::numeric_limits<int32_t>::max();
 constexpr int64_t Unbounded = std::numeric_limits<int64_t>::max();
 // The last passes seen with the occupied cells of one hash, newest first. A
 // bucket keeps several, so that occupied cells that share a hash and take
@@ -27,10 +26,7 @@ struct TRepeatedPasses::TBucket {
 // One step of the record: a pass with the move it applied, or a run, the
 // period of Block applied Repetitions times at once.
 struct TRepeatedPasses::TStep {
-  TMoveKind kind;
-  TCorner corners[8];
-  int cornerCount;
-  int64_t value;
+  TLoop loop;
   int32_t theta;
   const TBlock* Block;  // nullptr for a pass
   int64_t repetitions;
@@ -305,15 +301,12 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   return run;
 }
 
-void TRepeatedPasses::afterMove(const TPassMove& move, int32_t theta)
+void TRepeatedPasses::afterMove(const TLoop& move, int32_t theta)
 {
   if (FirstEntry == 0)
     return;
   TStep& step = History[slot(LastEntry)].Step;
-  step.kind = move.kind;
-  std::copy(move.corners, move.corners + move.cornerCount, step.corners);
-  step.cornerCount = move.cornerCount;
-  step.value = move.value;
+  step.loop = move;
   step.theta = theta;
 }
 
@@ -350,8 +343,8 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
       for (const TBlock::TCellDrift& d : step.Block->Drift)
         cell(d.row, d.col) += step.repetitions * d.By;
     else
-      for (int t = 0; t < step.cornerCount; ++t)
-        cell(step.corners[t].row, step.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
+      for (int t = 0; t < step.loop.cornerCount; ++t)
+        cell(step.loop.corners[t].row, step.loop.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
   }
 }
 
@@ -366,10 +359,10 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
   const TStep* first = &at(from).Step;
   while (first->Block)
     first = &first->Block->Steps.front();
-  int64_t theta = Most;
-  for (int t = 1; t < first->cornerCount; ++t) {
-    const int64_t a = model.Cells[first->corners[t].row][first->corners[t].col].Amount;
-    theta = std::min(theta, t % 2 == 1 ? a : Most - a);
+  int64_t theta = MostAmount;
+  for (int t = 1; t < first->loop.cornerCount; ++t) {
+    const int64_t a = model.Cells[first->loop.corners[t].row][first->loop.corners[t].col].Amount;
+    theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
   }
   ++walked;
   if (theta != first->theta)
@@ -384,10 +377,10 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     return amounts[cell.row][cell.col];
   };
   const auto shifts = [&](const TStep& move) {
-    int64_t theta = Most;
-    for (int t = 1; t < move.cornerCount; ++t) {
-      const int64_t a = amount(move.corners[t]);
-      theta = std::min(theta, t % 2 == 1 ? a : Most - a);
+    int64_t theta = MostAmount;
+    for (int t = 1; t < move.loop.cornerCount; ++t) {
+      const int64_t a = amount(move.loop.corners[t]);
+      theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
     }
     return theta == move.theta;
   };
@@ -397,8 +390,8 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     if (!step.Block) {
       if (!shifts(step))
         return false;
-      for (int t = 0; t < step.cornerCount; ++t)
-        amount(step.corners[t]) += t % 2 == 0 ? step.theta : -step.theta;
+      for (int t = 0; t < step.loop.cornerCount; ++t)
+        amount(step.loop.corners[t]) += t % 2 == 0 ? step.theta : -step.theta;
       continue;
     }
     const TStep* first = &step.Block->Steps.front();
@@ -445,7 +438,7 @@ struct TRepeatedPasses::TWalk {
     if ((Read[i] & indexBit(j)) == 0) {
       Read[i] |= indexBit(j);
       const int64_t a = Amount[i][j] = Model.Cells[i][j].Amount - Drift.At[i][j];
-      Room[i][j] = Drift.At[i][j] < 0 ? a - 1 : Most - a;
+      Room[i][j] = Drift.At[i][j] < 0 ? a - 1 : MostAmount - a;
     }
     return Amount[i][j];
   }
@@ -462,8 +455,8 @@ struct TRepeatedPasses::TWalk {
   {
     if (step.Block)
       return overRun(step);
-    for (int t = 1; t < step.cornerCount; ++t) {
-      const auto [i, j] = step.corners[t];
+    for (int t = 1; t < step.loop.cornerCount; ++t) {
+      const auto [i, j] = step.loop.corners[t];
       const int64_t a = amount(i, j);
       const int64_t drift = Drift.At[i][j];
       if (t % 2 == 1) {
@@ -471,12 +464,12 @@ struct TRepeatedPasses::TWalk {
           continue;
         if (a == step.theta || (drift < 0 && !keep(i, j, a - step.theta - 1)))
           return false;
-      } else if (drift > 0 && !keep(i, j, Most - a - step.theta)) {
+      } else if (drift > 0 && !keep(i, j, MostAmount - a - step.theta)) {
         return false;
       }
     }
-    for (int t = 0; t < step.cornerCount; ++t)
-      amount(step.corners[t].row, step.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
+    for (int t = 0; t < step.loop.cornerCount; ++t)
+      amount(step.loop.corners[t].row, step.loop.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
     return true;
   }
 
@@ -495,7 +488,7 @@ struct TRepeatedPasses::TWalk {
     for (const TBlock::TCellDrift& d : block.Drift) {
       const int64_t a = amount(d.row, d.col) += (step.repetitions - 2) * d.By;
       const int64_t drift = Drift.At[d.row][d.col];
-      if (drift != 0 && (a <= 0 || !keep(d.row, d.col, drift < 0 ? a - 1 : Most - a)))
+      if (drift != 0 && (a <= 0 || !keep(d.row, d.col, drift < 0 ? a - 1 : MostAmount - a)))
         return false;
     }
     return overPeriod(block);
@@ -541,7 +534,7 @@ struct TRepeatedPasses::TWalk {
 // touch can drift or decide theta; the amounts of no other cell are read.
 int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t entry, int period, const TDrift& drift) const
 {
-  // Most periods that hold runs fail at a pass outside them, where the walk
+  // MostAmount periods that hold runs fail at a pass outside them, where the walk
   // over the runs costs the most; those passes are walked first.
   if (entry - period <= LastRun) {
     TWalk skim(model, drift);
@@ -578,15 +571,8 @@ std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pas
           self(inner, self);
       return;
     }
-    TMove& move = moves.emplace_back();
-    move.pass = pass + static_cast<int64_t>(moves.size()) - 1;
-    move.kind = step.kind;
-    std::copy(step.corners, step.corners + step.cornerCount, move.corners);
-    move.cornerCount = step.cornerCount;
-    move.value = step.value;
-    move.theta = step.theta;
-    cost += step.value * step.theta;
-    move.costAfter = cost;
+    cost += step.loop.value * step.theta;
+    moves.push_back(step.loop.move(pass + static_cast<int64_t>(moves.size()), step.theta, cost));
   };
   for (int64_t k = LastEntry + 1 - period; k <= LastEntry; ++k)
     add(at(k).Step, add);
@@ -617,7 +603,7 @@ TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int buc
     run.reset();
   }
   std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, recorded.Occupied);
-  recorded.Step.cornerCount = 0;
+  recorded.Step.loop.cornerCount = 0;
   recorded.Step.Block = nullptr;
   recorded.Step.repetitions = 1;
   recorded.pass = pass;
@@ -633,18 +619,18 @@ TKnownMoves::~TKnownMoves()
   TKeptTable<TEntry, BucketCount * BucketWays>::keep(Entries);
 }
 
-const TPassMove* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
+const TLoop* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 {
   if (!Entries)
     return nullptr;
   const TEntry* first = &Entries[bucket * BucketWays];
   for (const TEntry* entry = first; entry < first + Filled[bucket]; ++entry)
     if (sameRows(entry->Occupied, plan.occupiedInRow, RowCount))
-      return &entry->Move;
+      return &entry->move;
   return nullptr;
 }
 
-const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TPassMove& move)
+void TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TLoop& move)
 {
   if (!Entries) {
     Entries = TKeptTable<TEntry, BucketCount * BucketWays>::take();
@@ -655,6 +641,5 @@ const TPassMove* TKnownMoves::remember(const TPlanIndex& plan, int bucket, const
   std::copy_backward(first, first + kept, first + kept + 1);
   Filled[bucket] = static_cast<uint8_t>(kept + 1);
   std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, first->Occupied);
-  first->Move = move;
-  return &first->Move;
+  first->move = move;
 }

@@ -30,19 +30,11 @@
 #include <memory>
 #include <vector>
 
+#include "solver/loop.h"
 #include "solver/model.h"
 #include "solver/optimise.h"
 #include "solver/planforest.h"
 #include "solver/planindex.h"
-
-// The move a bounded pass applied, corners in loop order (plus and minus
-// alternating, the entering cell first).
-struct TPassMove {
-  TMoveKind kind;
-  TCorner corners[8];
-  int cornerCount;
-  int64_t value;
-};
 
 // The bucket of a plan's occupied cells in the tables below, from a hash of
 // them; taken once a pass and handed to both. The hash is worked out in full
@@ -111,7 +103,7 @@ public:
   TRepeatedRun beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, bool wantMoves);
 
   // Records the move that the pass begun by the last beforePass applied.
-  void afterMove(const TPassMove& move, int32_t theta);
+  void afterMove(const TLoop& move, int32_t theta);
 
 private:
   // When the next try at a fast-forward is due. After a try that failed,
@@ -209,18 +201,17 @@ public:
 
   // The move chosen on a plan with the occupied cells of plan, or nullptr;
   // bucket is the TOccupiedHash bucket of plan.
-  const TPassMove* find(const TPlanIndex& plan, int bucket) const;
-  // Returns the move as it is kept.
-  const TPassMove* remember(const TPlanIndex& plan, int bucket, const TPassMove& move);
+  const TLoop* find(const TPlanIndex& plan, int bucket) const;
+  void remember(const TPlanIndex& plan, int bucket, const TLoop& move);
 
 private:
   struct TEntry {
     TIndexSet Occupied[MaxSize + 1];
-    TPassMove Move;
+    TLoop move;
   };
 
   int RowCount;
-  // Bucket b in Entries[b * Ways ..], its first Filled[b] entries in use,
+  // Bucket b in Entries[b * BucketWays ..], its first Filled[b] entries in use,
   // newest first; made only once a move is remembered.
   std::unique_ptr<TEntry[]> Entries;
   std::vector<uint8_t> Filled;

@@ -3,9 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// A literal, unoptimised rendering of the bounded stepping-stone passes: every
-// empty cell searched on its own with plain nested scans. The property test
-// checks that the solver applies exactly the moves this one does.
+// The bounded passes by the plain rule alone (solver/passscan.h), applied one
+// by one: the reference the fast rule's moves are compared with.
 
 #include <vector>
 
@@ -13,5 +12,5 @@
 #include "solver/optimise.h"
 
 // Runs the bounded passes on model until a pass finds no negative move and
-// returns the applied moves (Pass, Kind, Corners, Value, Theta).
+// returns the applied moves (pass, kind, corners, value, theta).
 std::vector<TMove> referenceBoundedPasses(TModel& model);

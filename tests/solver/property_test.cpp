@@ -13,7 +13,6 @@
 
 #include "problem.h"
 #include "reference/lemonoptimum.h"
-#include "reference/referencepasses.h"
 #include "solver/passscan.h"
 
 namespace {
@@ -119,25 +118,26 @@ void expectCostFallsByEveryMove(int64_t startCost, const std::vector<TMove>& mov
   }
 }
 
-void expectSameMoves(const std::vector<TMove>& reference, const std::vector<TMove>& moves)
+// The fast rule's moves are the plain rule's, every field of every move.
+void expectSameMoves(const std::vector<TMove>& plain, const std::vector<TMove>& fast)
 {
-  ASSERT_LE(reference.size(), moves.size());
-  for (size_t m = 0; m < reference.size(); ++m) {
-    ASSERT_EQ(moves[m].kind, reference[m].kind) << "move " << m;
-    ASSERT_EQ(moves[m].value, reference[m].value) << "move " << m;
-    ASSERT_EQ(moves[m].theta, reference[m].theta) << "move " << m;
-    ASSERT_EQ(moves[m].pass, reference[m].pass) << "move " << m;
-    ASSERT_EQ(moves[m].cornerCount, reference[m].cornerCount) << "move " << m;
-    for (int t = 0; t < moves[m].cornerCount; ++t) {
-      ASSERT_EQ(moves[m].corners[t].row, reference[m].corners[t].row) << "move " << m << " corner " << t;
-      ASSERT_EQ(moves[m].corners[t].col, reference[m].corners[t].col) << "move " << m << " corner " << t;
+  ASSERT_EQ(fast.size(), plain.size());
+  for (size_t m = 0; m < plain.size(); ++m) {
+    SCOPED_TRACE(testing::Message() << "move " << m);
+    ASSERT_EQ(fast[m].pass, plain[m].pass);
+    ASSERT_EQ(fast[m].kind, plain[m].kind);
+    ASSERT_EQ(fast[m].value, plain[m].value);
+    ASSERT_EQ(fast[m].theta, plain[m].theta);
+    ASSERT_EQ(fast[m].costAfter, plain[m].costAfter);
+    ASSERT_EQ(fast[m].cornerCount, plain[m].cornerCount);
+    for (int t = 0; t < plain[m].cornerCount; ++t) {
+      ASSERT_EQ(fast[m].corners[t].row, plain[m].corners[t].row) << "corner " << t;
+      ASSERT_EQ(fast[m].corners[t].col, plain[m].corners[t].col) << "corner " << t;
     }
   }
-  for (size_t m = reference.size(); m < moves.size(); ++m)
-    ASSERT_EQ(moves[m].kind, mkExact) << "move " << m;
 }
 
-TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
+TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumByTheMovesOfThePlainRule)
 {
   ProblemSource source(20240601);
   constexpr Balance balances[] = {Balance::Balanced, Balance::Surplus, Balance::Shortfall};
@@ -147,11 +147,11 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x" << p.Demands.size());
     TModel model;
     setUpProblem(model, p);
-    TModel reference = model;
+    TModel plain = model;
     TModel unobserved = model;
     const int64_t startCost = PlanCost(model);
     TMoveLog log;
-    const int64_t iterations = OptimisePlan(model, &log);
+    const int64_t iterations = optimisePlanBy(TPassRule::Fast, model, &log);
     ASSERT_EQ(iterations, int32_t(log.moves.size()) + 1);
     int64_t exactPasses = -1;
     ASSERT_EQ(OptimisePlan(unobserved, nullptr, nullptr, &exactPasses), iterations);
@@ -160,7 +160,10 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumThroughTheBoundedMoves)
     ASSERT_EQ(PlanCost(model), lemonOptimum(model));
     expectFeasible(model, p, balance);
     expectCostFallsByEveryMove(startCost, log.moves);
-    expectSameMoves(referenceBoundedPasses(reference), log.moves);
+    TMoveLog plainLog;
+    ASSERT_EQ(optimisePlanBy(TPassRule::Plain, plain, &plainLog), iterations);
+    expectSameMoves(plainLog.moves, log.moves);
+    ASSERT_EQ(PlanCost(plain), PlanCost(model));
     if (HasFatalFailure())
       return;
   }
@@ -213,6 +216,7 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
         ++m;  // the moves of a repeated run, whose passes are not scanned
       if (m == log.moves.size() || log.moves[m].pass != scan.pass) {
         ASSERT_EQ(lowest.value, 0);
+        ASSERT_EQ(scan.move.cornerCount, 0);
         ASSERT_EQ(s + 1, log.Scans.size());
         continue;
       }
@@ -222,6 +226,12 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
       ASSERT_EQ(lowest.Cell.row, move.corners[0].row);
       ASSERT_EQ(lowest.Cell.col, move.corners[0].col);
       ASSERT_EQ(scan.byLoop[lowest.Cell.row][lowest.Cell.col], move.kind != mkRectangle);
+      ASSERT_EQ(scan.move.kind, move.kind);
+      ASSERT_EQ(scan.move.cornerCount, move.cornerCount);
+      for (int t = 0; t < move.cornerCount; ++t)
+        ASSERT_EQ(scan.move.corners[t].row * 100 + scan.move.corners[t].col,
+                  move.corners[t].row * 100 + move.corners[t].col)
+            << "corner " << t;
     }
     for (; m < log.moves.size(); ++m)
       ASSERT_EQ(log.moves[m].kind, mkExact);

@@ -26,11 +26,11 @@ namespace {
 
 // Which move the rule takes for the occupied cells of a plan; none ends the
 // passes.
-using TRule = std::function<std::optional<TPassMove>(const TModel&)>;
+using TRule = std::function<std::optional<TLoop>(const TModel&)>;
 
-TPassMove move(std::initializer_list<TCorner> corners)
+TLoop move(std::initializer_list<TCorner> corners)
 {
-  TPassMove move{};
+  TLoop move{};
   move.kind = corners.size() == 4 ? mkLoop4 : corners.size() == 6 ? mkLoop6 : mkLoop8;
   move.cornerCount = static_cast<int>(corners.size());
   std::copy(corners.begin(), corners.end(), move.corners);
@@ -40,7 +40,7 @@ TPassMove move(std::initializer_list<TCorner> corners)
 
 // Shifts the least amount of the minus corners around the move, as a pass
 // does, and returns it; 0 where a minus corner is empty.
-int32_t apply(TModel& model, const TPassMove& move)
+int32_t apply(TModel& model, const TLoop& move)
 {
   int32_t theta = INT32_MAX;
   for (int t = 1; t < move.cornerCount; t += 2)
@@ -55,7 +55,7 @@ int32_t apply(TModel& model, const TPassMove& move)
 int64_t passesOneByOne(TModel& model, const TRule& rule)
 {
   for (int64_t pass = 1;; ++pass) {
-    const std::optional<TPassMove> next = rule(model);
+    const std::optional<TLoop> next = rule(model);
     if (!next || apply(model, *next) == 0)
       return pass;
   }
@@ -78,7 +78,7 @@ TForwarded passesFastForwarded(TModel& model, const TRule& rule)
       pass = run.lastPass + 1;
       forwarded.runs.push_back(std::move(run));
     }
-    const std::optional<TPassMove> next = rule(model);
+    const std::optional<TLoop> next = rule(model);
     const int32_t theta = next ? apply(model, *next) : 0;
     if (theta == 0) {
       forwarded.Passes = pass;
@@ -123,7 +123,7 @@ constexpr int32_t Step = 10;
 // loses Step and Y gains it, each with a dip inside the repetition below the
 // amounts it has between repetitions; from round to round Z loses 80 and Y
 // 20.
-std::optional<TPassMove> roundsOfRuns(const TModel& model)
+std::optional<TLoop> roundsOfRuns(const TModel& model)
 {
   const auto has = [&](TCorner cell) { return occupied(model, cell); };
   if (has(X1) && has(B))
