@@ -250,30 +250,42 @@ int TExactPasses::arcBetween(int node, int other)
 // Grows the tree breadth first from the lowest node by arcs of positive flow
 // and, when those reach no further node, by the first arc of zero flow that
 // does. Then prices every arc by the tree's potentials.
-void TExactPasses::buildTree(const TFlowArcs& flows)
-{
+// A breadth-first walk that spans the network by a tree: first along the arcs
+// with flow, then, where those end, across a bridge arc.
+struct TExactPasses::TTreeWalk {
+  TTreeWalk(TExactPasses& net, const TFlowArcs& flows) : net(net), flows(flows) {}
+
+  TExactPasses& net;
+  const TFlowArcs& flows;
   TNodeSet reached = 0;
   int64_t potential[MaxNodes];
   int queue[MaxNodes];
   int queued = 0;
   int done = 0;
-  const auto attach = [&](int node, int parent, int a) {
+
+  bool isReached(int node) const { return (reached >> node & 1) != 0; }
+  // A node of the network not reached yet (rows beyond the problem's have none).
+  bool open(int node) const { return !isReached(node) && !(node > net.Rows && node <= MaxSize); }
+  // The nodes of the rows and the columns of ids that are not reached yet.
+  TIndexSet openRows() const { return ~reached & ((TIndexSet{1} << Stride) - 1); }
+  TIndexSet openCols() const { return ~(((reached >> MaxSize) & ~TIndexSet{1}) | (reached & 1)); }
+
+  void attach(int node, int parent, int a)
+  {
     reached |= TNodeSet{1} << node;
     if (a == NoArc) {
-      Parent[node] = -1;
-      Depth[node] = 0;
+      net.Parent[node] = -1;
+      net.Depth[node] = 0;
       potential[node] = 0;
     } else {
-      joinTree(node, parent, a);
-      potential[node] = potential[parent] + (node == to(a) ? Cost[a] : -Cost[a]);
+      net.joinTree(node, parent, a);
+      potential[node] = potential[parent] + (node == to(a) ? net.Cost[a] : -net.Cost[a]);
     }
     queue[queued++] = node;
-  };
-  // The nodes of the rows and the columns of ids that are not reached yet.
-  const auto openRows = [&] { return ~reached & ((TIndexSet{1} << Stride) - 1); };
-  const auto openCols = [&] { return ~(((reached >> MaxSize) & ~TIndexSet{1}) | (reached & 1)); };
+  }
   // Reaches the open ends of the arcs with flow at node, in arc order.
-  const auto spread = [&](int at) {
+  void spread(int at)
+  {
     if (at != SlackNode && isRowNode(at)) {
       forEachIndex(flows.Cols[at] & openCols(),
                    [&](int c) { attach(c == 0 ? SlackNode : colNode(c), at, at * Stride + c); });
@@ -284,46 +296,63 @@ void TExactPasses::buildTree(const TFlowArcs& flows)
       forEachIndex(flows.Rows[0] & openRows() & ~TIndexSet{1}, [&](int r) { attach(r, at, r * Stride); });
       forEachIndex(flows.Cols[0] & openCols() & ~TIndexSet{1}, [&](int c) { attach(colNode(c), at, c); });
     }
-  };
-  const auto isReached = [&](int node) { return (reached >> node & 1) != 0; };
-  const int firstNode = HasSlack ? SlackNode : rowNode(1);
-  for (int root = firstNode; root < NodeCount; ++root) {
-    if (isReached(root) || (root > Rows && root <= MaxSize))
-      continue;
+  }
+  // A bridge: of the lowest open node that an arc joins to the tree, the arc
+  // that gives it the potential keeping all its arcs to the tree from a
+  // negative reduced cost, if any can (a node is the head of all its arcs or
+  // the tail of all of them). NoArc when no arc joins an open node.
+  int bridge(int firstNode) const
+  {
+    int bridge = NoArc;
+    for (int node = firstNode; bridge == NoArc && node < net.NodeCount; ++node) {
+      if (!open(node))
+        continue;
+      int64_t best = 0;
+      net.forEachArcAt(node, [&](int a, int other) {
+        if (!net.Exists[a] || !isReached(other))
+          return;
+        const bool head = node == to(a);
+        const int64_t value = head ? potential[other] + net.Cost[a] : potential[other] - net.Cost[a];
+        if (bridge == NoArc || (head ? value < best : value > best)) {
+          bridge = a;
+          best = value;
+        }
+      });
+    }
+    return bridge;
+  }
+  // Spans the part of the network that root reaches, across bridges where
+  // the arcs with flow end; a node without flow of its own so enters without
+  // a pivot.
+  void spanFrom(int root, int firstNode)
+  {
     attach(root, -1, NoArc);
     for (;;) {
       while (done < queued)
         spread(queue[done++]);
-      // A bridge: of the lowest node not reached that an arc joins to the
-      // tree, the arc that gives it the potential keeping all its arcs to
-      // the tree from a negative reduced cost, if any can (a node is the head
-      // of all its arcs or the tail of all of them). Then a node without
-      // flow of its own enters without a pivot.
-      int bridge = NoArc;
-      int node = 0;
-      for (node = firstNode; bridge == NoArc && node < NodeCount; ++node) {
-        if (isReached(node) || (node > Rows && node <= MaxSize))
-          continue;
-        int64_t best = 0;
-        forEachArcAt(node, [&](int a, int other) {
-          if (!Exists[a] || !isReached(other))
-            return;
-          const bool head = node == to(a);
-          const int64_t value = head ? potential[other] + Cost[a] : potential[other] - Cost[a];
-          if (bridge == NoArc || (head ? value < best : value > best)) {
-            bridge = a;
-            best = value;
-          }
-        });
-      }
-      if (bridge == NoArc)
-        break;
-      if (isReached(from(bridge)))
-        attach(to(bridge), from(bridge), bridge);
+      const int a = bridge(firstNode);
+      if (a == NoArc)
+        return;
+      if (isReached(from(a)))
+        attach(to(a), from(a), a);
       else
-        attach(from(bridge), to(bridge), bridge);
+        attach(from(a), to(a), a);
     }
   }
+};
+
+void TExactPasses::buildTree(const TFlowArcs& flows)
+{
+  TTreeWalk walk(*this, flows);
+  const int firstNode = HasSlack ? SlackNode : rowNode(1);
+  for (int root = firstNode; root < NodeCount; ++root)
+    if (walk.open(root))
+      walk.spanFrom(root, firstNode);
+  setReducedCosts(walk.potential);
+}
+
+void TExactPasses::setReducedCosts(const int64_t (&potential)[MaxNodes])
+{
   int64_t headPotential[Stride];  // of the head of the arcs in each column of ids
   headPotential[0] = potential[SlackNode];
   for (int c = 1; c <= Cols; ++c)

@@ -95,7 +95,11 @@ private:
     TIndexSet Rows[Stride]{};  // per column of ids, the rows
   };
   void addSlackArc(int a, int64_t rest, TFlowArcs& flows);
+  struct TTreeWalk;
+  // Spans the network by a tree: the arcs with flow first, breadth first
+  // from the lowest node, then bridges; sets every arc's reduced cost.
   void buildTree(const TFlowArcs& flows);
+  void setReducedCosts(const int64_t (&potential)[MaxNodes]);
   void joinTree(int node, int parent, int a);
   TNodeSet hangBelow(int node, int parent);
   void shiftPotentials(TNodeSet nodes, int64_t delta);

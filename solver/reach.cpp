@@ -118,11 +118,12 @@ TRANSPORT_AVX2 TReach reachFromEveryRowAvx2(const TPlanIndex& plan)
 {
   const __m256i cols = toLanes256(plan.occupiedInRow);
   const __m256i rows2 = spread256(cols, toLanes256(plan.occupiedInCol));
-  const __m256i rows6 = spread256(spread256(rows2, rows2), rows2);
-  const __m256i cols7 = spread256(rows6, cols);
+  __m256i rows = rows2;
+  for (int edges = 4; edges <= LoopRowEdges; edges += 2)
+    rows = spread256(rows, rows2);
   TReach reach;
-  fromLanes256(rows6, reach.loopRows);
-  fromLanes256(cols7, reach.loopCols);
+  fromLanes256(rows, reach.loopRows);
+  fromLanes256(spread256(rows, cols), reach.loopCols);
   return reach;
 }
 #endif
@@ -132,10 +133,12 @@ TReach reachFromEveryRowPlain(const TPlanIndex& plan)
   const TPackedSets rows2 = spreadPlain(pack(plan.occupiedInRow), plan.occupiedInCol);
   TIndexSet rows2Sets[MaxSize + 1];
   unpack(rows2, rows2Sets);
-  const TPackedSets rows6 = spreadPlain(spreadPlain(rows2, rows2Sets), rows2Sets);
+  TPackedSets rows = rows2;
+  for (int edges = 4; edges <= LoopRowEdges; edges += 2)
+    rows = spreadPlain(rows, rows2Sets);
   TReach reach;
-  unpack(rows6, reach.loopRows);
-  unpack(spreadPlain(rows6, plan.occupiedInRow), reach.loopCols);
+  unpack(rows, reach.loopRows);
+  unpack(spreadPlain(rows, plan.occupiedInRow), reach.loopCols);
   return reach;
 }
 

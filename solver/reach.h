@@ -4,15 +4,21 @@
 
 #pragma once
 // How far each row reaches in the graph of a plan whose nodes are the rows and
-// the columns and whose edges are the occupied cells: the columns within 7
-// edges of row i are those j where an empty cell (i, j) has a loop of at most
-// 8 corners.
+// the columns and whose edges are the occupied cells. An empty cell (i, j)
+// has a loop of at most MaxLoopCorners corners exactly when column j lies
+// within MaxLoopCorners - 1 edges of row i, and such a loop visits only rows
+// within MaxLoopCorners - 2 edges of row i.
 
+#include "solver/optimise.h"
 #include "solver/planindex.h"
 
-// For every row i at once, the rows within 6 and the columns within 7 edges of
-// row i; walks may turn back, so these hold the nearer ones of the same kind
-// too. Branch-free, so that its time does not depend on the plan.
+constexpr int LoopRowEdges = MaxLoopCorners - 2;
+constexpr int LoopColEdges = MaxLoopCorners - 1;
+
+// For every row i at once, the rows within LoopRowEdges and the columns
+// within LoopColEdges edges of row i; walks may turn back, so these hold the
+// nearer ones of the same kind too. Branch-free, so that its time does not
+// depend on the plan.
 struct TReach {
   TIndexSet loopRows[MaxSize + 1]{};
   TIndexSet loopCols[MaxSize + 1]{};

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int MostEdges = 7;  // a loop of at most 8 corners
+constexpr int MostEdges = MaxLoopCorners - 1;  // the edges of a loop but the one that closes it
 
 // Two tree paths share a cell exactly when they share two nodes, since what
 // they share is itself a path.

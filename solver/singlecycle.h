@@ -6,18 +6,17 @@
 // The loops of a plan whose occupied cells hold a single cycle, that is a
 // single occupied cell e = (R, C) outside the spanning trees, as a rectangle
 // move often leaves. A loop of an empty cell (i, j) is a trail from row i to
-// column j through at most 7 occupied cells, each used once, that meets column
-// j only at its end. Such a trail uses e at most once and otherwise runs along
-// tree paths, so it takes one of three ways:
-//   the tree path from row i to column j, of the cell's value d by the
-//   potentials;
+// column j through at most MaxLoopCorners - 1 occupied cells, each used once,
+// that meets column j only at its end. Such a trail uses e at most once and
+// otherwise runs along tree paths, so it takes one of three ways:
+//   the tree path from row i to column j, of the cell's reduced cost d;
 //   the tree path from row i to R, then e, then the tree path from C to
 //   column j, where e is a minus corner: d - delta;
 //   the tree path from row i to C, then e, then the tree path from R to
 //   column j, where e is a plus corner: d + delta;
-// delta being the value of e by the potentials. A way is a loop when it is
-// short enough, its two tree paths share no cell and the first one does not
-// pass through column j.
+// delta being the reduced cost of e. A way is a loop when it is short enough,
+// its two tree paths share no cell and the first one does not pass through
+// column j.
 
 #include <cstdint>
 
