@@ -2,25 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// How a bounded pass finds its move quickly without changing which move it
-// finds. The plan's occupied cells are indexed as bit sets of rows and columns,
-// kept up to date move by move, and so are the spanning trees with their
-// potentials after every move whose pass was scanned. For a row whose loops
-// cannot reach a cycle of occupied cells, every loop is a path of the spanning
-// trees, so one set operation per row tells which cells have a loop and
-// potentials give their values, the lowest of all such rows found at once by
-// vector operations where the processor has AVX2; only the chosen loop is
-// traced. Rows near a cycle come after all other rows, and only the cells
-// whose bound by the potentials can still reach the move chosen so far are
-// valued: where the occupied cells hold a single cycle, by the tree paths
-// around it (with AVX2, the cell of the lowest value by the potentials first),
-// otherwise by the depth-first loop search, once for the whole row. The
-// rectangles of the cells without loops read the lowest values of column
-// pairs, kept from pass to pass. Ties go to the first move in scan order
-// either way: the lowest move so far is one key of its value and cell, kept
-// by conditional moves, and where the values fit 32 bits their signs leave
-// out, row by row, the cells that cannot reach it before any is valued one by
-// one.
+// The fast rule: the move of a bounded pass found without valuing every loop,
+// the same move as the plain rule's. docs/solver.md tells how each speed-up
+// works and which test holds it equal to the plain rule.
 #include "solver/passloop.h"
 
 #if defined(__x86_64__)
@@ -102,7 +86,7 @@ bool scanHasAvx2()
 // the trees twice as many.
 class TCosts {
 public:
-  static constexpr int NarrowWidth = 12;  // columns 0 .. MaxSize, padded to whole vectors
+  static constexpr int Width32 = 12;  // columns 0 .. MaxSize, padded to whole vectors
 
   explicit TCosts(const TModel& model)
   {
@@ -112,29 +96,29 @@ public:
       for (int j = 1; j <= model.ColCount; ++j) {
         const int32_t cost = model.Cells[i][j].Cost;
         at[i][j] = cost;
-        narrowAt[i][j] = cost;
+        at32[i][j] = cost;
         lowest = std::min(lowest, cost);
         highest = std::max(highest, cost);
       }
-    constexpr int32_t narrowest = std::numeric_limits<int32_t>::max() / (8 * MaxSize);
-    fitsNarrow = highest <= narrowest && lowest >= -narrowest;
-    narrowAvx2 = fitsNarrow && scanHasAvx2();
+    constexpr int32_t most32 = std::numeric_limits<int32_t>::max() / (8 * MaxSize);
+    fits32Bits = highest <= most32 && lowest >= -most32;
+    fits32Avx2 = fits32Bits && scanHasAvx2();
   }
   int64_t operator()(int i, int j) const { return at[i][j]; }
-  bool narrow() const { return fitsNarrow; }
+  bool fits32() const { return fits32Bits; }
   // Whether the values fit 32 bits and the processor has AVX2 for them.
-  bool narrowByAvx2() const { return narrowAvx2; }
-  const int32_t* narrowRow(int i) const { return narrowAt[i]; }
+  bool fits32ByAvx2() const { return fits32Avx2; }
+  const int32_t* row32(int i) const { return at32[i]; }
 
 private:
   int64_t at[MaxSize + 1][16]{};
-  alignas(16) int32_t narrowAt[MaxSize + 1][NarrowWidth]{};
-  bool fitsNarrow = false;
-  bool narrowAvx2 = false;
+  alignas(16) int32_t at32[MaxSize + 1][Width32]{};
+  bool fits32Bits = false;
+  bool fits32Avx2 = false;
 };
 
 // The columns j whose value costs[j] - u - v[j] is negative, in 32 bits that
-// hold every value (TCosts::narrow).
+// hold every value (TCosts::fits32).
 inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
 {
   TIndexSet set = 0;
@@ -145,10 +129,10 @@ inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
     const __m128i col = _mm_load_si128(reinterpret_cast<const __m128i*>(v + 4 * q));
     return TIndexSet(_mm_movemask_ps(_mm_castsi128_ps(_mm_sub_epi32(_mm_sub_epi32(cost, col), potential))));
   };
-  static_assert(TCosts::NarrowWidth == 12);
+  static_assert(TCosts::Width32 == 12);
   set = signs(0) | signs(1) << 4 | signs(2) << 8;
 #else
-  for (int j = 0; j < TCosts::NarrowWidth; ++j)
+  for (int j = 0; j < TCosts::Width32; ++j)
     set |= (uint32_t(costs[j]) - uint32_t(v[j]) - uint32_t(u)) >> 31 << j;
 #endif
   return set;
@@ -156,7 +140,7 @@ inline TIndexSet negativeCols(const int32_t* costs, const int32_t* v, int32_t u)
 
 #if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
 // The lowest value cost(i, j) - u[i] - v[j] of the cells of every row i, in
-// 32 bits that hold every value (TCosts::narrow), and the first cell in scan
+// 32 bits that hold every value (TCosts::fits32), and the first cell in scan
 // order that has it, as TCellKey numbers it; INT32_MAX where there
 // are no cells. Compiled for AVX2 alone: only called where the processor has
 // it (processorHasAvx2). Each lane keeps the lowest value of its column and
@@ -176,7 +160,7 @@ __attribute__((target("avx2"))) inline __m128i leastOf(__m256i eight, __m128i fo
 __attribute__((target("avx2"))) TCellLowest
 lowestCellAvx2(const TCosts& cost, const int32_t* v, const int64_t* rowPotentials, const TIndexSet* cells, int rows)
 {
-  static_assert(TCosts::NarrowWidth == 12);  // a row in 8 lanes and 4 lanes
+  static_assert(TCosts::Width32 == 12);  // a row in 8 lanes and 4 lanes
   const __m256i none8 = _mm256_set1_epi32(std::numeric_limits<int32_t>::max());
   const __m128i none4 = _mm256_castsi256_si128(none8);
   const __m256i laneBits8 = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
@@ -188,7 +172,7 @@ lowestCellAvx2(const TCosts& cost, const int32_t* v, const int64_t* rowPotential
   __m256i row8 = _mm256_setzero_si256();
   __m128i row4 = _mm_setzero_si128();
   for (int i = 1; i <= rows; ++i) {
-    const int32_t* costs = cost.narrowRow(i);
+    const int32_t* costs = cost.row32(i);
     const __m256i u = _mm256_set1_epi32(static_cast<int32_t>(rowPotentials[rowNode(i)]));
     const __m256i member = _mm256_set1_epi32(static_cast<int32_t>(cells[i]));
     const __m256i row = _mm256_set1_epi32(i);
@@ -269,9 +253,9 @@ public:
   // The value of the lowest move so far, 0 where none is negative; a shift
   // floors, as the cell is in 0 .. Count - 1.
   int64_t value() const { return lowestKey >> (2 * TCellKey::ColBits); }
-  // The value taken no lower than -2^30, so that a narrow value less it, as
+  // The value taken no lower than -2^30, so that a 32-bit value less it, as
   // the signs of cells that cannot reach it read, stays within 32 bits.
-  int64_t narrowBound() const { return std::max(value(), -(int64_t{1} << 30)); }
+  int64_t bound32() const { return std::max(value(), -(int64_t{1} << 30)); }
 
   // The move as a loop to trace; value 0 where none has a negative value.
   TPath move() const
@@ -297,24 +281,24 @@ private:
 };
 
 // The loops of the empty cells emptyCols of row i, lowest the least value of
-// one of them by the potentials. The depth-first search of a single
+// one of them as a reduced cost. The depth-first search of a single
 // cell (i, j) depends on j only where a loop closes in column j and where a
 // column j cuts a branch off, so one search serves the whole row, and the
 // loops of every cell still come in the order of that cell's own search.
 void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
-                    int64_t lowest, int64_t spread, TChoice& choice)
+                    int64_t lowest, int64_t offTree, TChoice& choice)
 {
-  // A loop's value is its cell's value by the potentials plus what the cells
-  // outside the trees on it add, each its own value or its negative. Along a
-  // path to row r those cells have added partial + u[i] - u[r] so far, and
-  // the rest can take away at most spread (the spread of the rows a loop of
-  // row i can visit) less the size of that, so no loop on the path can reach
+  // A loop's value is its cell's reduced cost plus what the cells outside the
+  // trees on it add, each its own reduced cost or its negative. Along a path
+  // to row r those cells have added partial + u[i] - u[r] so far, and the rest
+  // can take away at most offTree (offTreeSumOf the rows a loop of row i can
+  // visit) less the size of that, so no loop on the path can reach
   // the choice when even the lowest value of a cell (lowest) with that added
   // stays above it.
   const int64_t u = forest.potential[rowNode(i)];
-  const auto hopeless = [&](int64_t partial, int r) {
+  const auto outOfReach = [&](int64_t partial, int r) {
     const int64_t added = partial + u - forest.potential[rowNode(r)];
-    return lowest - spread + 2 * std::max<int64_t>(added, 0) > choice.best.value;
+    return lowest - offTree + 2 * std::max<int64_t>(added, 0) > choice.best.value;
   };
   TPath path;
   path.rows[0] = i;
@@ -332,7 +316,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
     forEachIndex(plan.occupiedInCol[c2] & ~indexBit(i), [&](int r2) {
       path.rows[1] = r2;
       const int64_t atR2 = toC2 + cost(r2, c2);
-      if (hopeless(atR2, r2))
+      if (outOfReach(atR2, r2))
         return;
       forEachIndex(plan.occupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
         const int64_t toC3 = atR2 - cost(r2, c3);
@@ -345,7 +329,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
         forEachIndex(plan.occupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
           path.rows[2] = r3;
           const int64_t atR3 = toC3 + cost(r3, c3);
-          if (hopeless(atR3, r3))
+          if (outOfReach(atR3, r3))
             return;
           TIndexSet cols4 = plan.occupiedInRow[r3] & ~indexBit(c3);
           if (r3 == i)
@@ -364,7 +348,7 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
             forEachIndex(rows4, [&](int r4) {
               path.rows[3] = r4;
               const int64_t atR4 = toC4 + cost(r4, c4);
-              if (hopeless(atR4, r4))
+              if (outOfReach(atR4, r4))
                 return;
               forEachIndex(plan.occupiedInRow[r4] & closing,
                            [&](int j) { offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j)); });
@@ -424,10 +408,10 @@ public:
   void update(const TCosts& cost, const TPlanIndex& plan, int cols, TIndexSet used)
   {
     forEachIndex(stale & used, [&](int j) {
-      if (cost.narrow())
-        updateNarrow(cost, plan, j);
+      if (cost.fits32())
+        update32(cost, plan, j);
       else
-        updateWide(cost, plan, cols, j);
+        update64(cost, plan, cols, j);
     });
     stale &= ~used;
   }
@@ -438,34 +422,34 @@ public:
   static constexpr int rowOf(int64_t key) { return static_cast<int>(key & ((1 << RowBits) - 1)); }
 
   // The lowest value in column pair (j, l) as a rowKey.
-  int64_t of(bool narrow, int j, int l) const { return narrow ? narrowLowest[j][l] : lowest[j][l]; }
-  // Where the costs are narrow, the negated lowest values of the pairs (j, l)
+  int64_t of(bool fits32, int j, int l) const { return fits32 ? lowest32[j][l] : lowest[j][l]; }
+  // Where the costs fit 32 bits, the negated lowest values of the pairs (j, l)
   // of every column j, so that a rectangle's value less a choice of at least
   // -2^30 fits 32 bits.
-  const int32_t* negatedNarrowOf(int l) const { return negatedNarrow[l]; }
+  const int32_t* negated32Of(int l) const { return negated32[l]; }
 
 private:
-  // Narrow costs differ by at most 2^31 / 40, so that 16 times that and a
+  // 32-bit costs differ by at most 2^31 / 40, so that 16 times that and a
   // row still fit 32 bits, and the key of no row stands for a value above any
-  // narrow rectangle's (2^27 - 1).
-  static constexpr int32_t NarrowNone = std::numeric_limits<int32_t>::max();
+  // 32-bit rectangle's (2^27 - 1).
+  static constexpr int32_t None32 = std::numeric_limits<int32_t>::max();
 
-  void updateNarrow(const TCosts& cost, const TPlanIndex& plan, int j)
+  void update32(const TCosts& cost, const TPlanIndex& plan, int j)
   {
-    int32_t keys[TCosts::NarrowWidth];
-    std::fill(keys, keys + TCosts::NarrowWidth, NarrowNone);
+    int32_t keys[TCosts::Width32];
+    std::fill(keys, keys + TCosts::Width32, None32);
     forEachIndex(plan.occupiedInCol[j], [&](int k) {
-      const int32_t* row = cost.narrowRow(k);
+      const int32_t* row = cost.row32(k);
       const int32_t atJ = row[j];
-      for (int l = 0; l < TCosts::NarrowWidth; ++l)
+      for (int l = 0; l < TCosts::Width32; ++l)
         keys[l] = std::min(keys[l], rowKey(row[l] - atJ, k));
     });
-    for (int l = 0; l < TCosts::NarrowWidth; ++l) {
-      narrowLowest[j][l] = keys[l];
-      negatedNarrow[l][j] = -valueOf(keys[l]);
+    for (int l = 0; l < TCosts::Width32; ++l) {
+      lowest32[j][l] = keys[l];
+      negated32[l][j] = -valueOf(keys[l]);
     }
   }
-  void updateWide(const TCosts& cost, const TPlanIndex& plan, int cols, int j)
+  void update64(const TCosts& cost, const TPlanIndex& plan, int cols, int j)
   {
     for (int l = 1; l <= cols; ++l)
       lowest[j][l] = None;
@@ -477,8 +461,8 @@ private:
 
   TIndexSet stale = ~TIndexSet{0};  // the columns not worked out since their occupied cells last changed
   int64_t lowest[MaxSize + 1][MaxSize + 1];
-  int32_t narrowLowest[MaxSize + 1][TCosts::NarrowWidth];
-  alignas(16) int32_t negatedNarrow[TCosts::NarrowWidth][TCosts::NarrowWidth]{};
+  int32_t lowest32[MaxSize + 1][TCosts::Width32];
+  alignas(16) int32_t negated32[TCosts::Width32][TCosts::Width32]{};
 };
 
 // Rectangles (i, j), (i, l), (k, l), (k, j) of the empty cells (i, j)
@@ -493,14 +477,14 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
       const int i = TCellKey::row(cell);
       const int j = TCellKey::col(cell);
       const int l = std::countr_zero(plan.occupiedInRow[i]);
-      const int64_t lowest = minima.of(cost.narrow(), j, l);
+      const int64_t lowest = minima.of(cost.fits32(), j, l);
       choice.offer(cost(i, j) - cost(i, l) + TRectangleMinima::valueOf(lowest), cell,
                    TTraceKey::encode(TPath::Traced, TRectangleMinima::rowOf(lowest), l));
     }
 }
 
 // Loops of a row whose loops can use tree edges only: a cell's loop is the
-// tree path from its row to its column, valued by the potentials.
+// tree path from its row to its column, valued as a reduced cost.
 void considerTreeLoops(const TCosts& cost, const TPlanForest& forest, TIndexSet hasLoop, int i, TKeyedChoice& choice)
 {
   const int64_t u = forest.potential[rowNode(i)];
@@ -579,7 +563,7 @@ void traceCycleLoop(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
     TChoice first;
     first.best.value = loop.value + 1;  // the first loop of the value stays chosen
     const int64_t value = cost(i, j) - forest.potential[rowNode(i)] - forest.potential[colNode(j)];
-    searchRowLoops(cost, plan, forest, i, indexBit(j), value, forest.spreadOf(reach.loopRows[i]), first);
+    searchRowLoops(cost, plan, forest, i, indexBit(j), value, forest.offTreeSumOf(reach.loopRows[i]), first);
     assert(first.best.value == loop.value);
     loop = first.best;
   }
@@ -621,9 +605,9 @@ private:
 
   void groupCells()
   {
-    if (cost.narrow())
+    if (cost.fits32())
       for (int j = 1; j <= model.ColCount; ++j)
-        narrowV[j] = static_cast<int32_t>(forest.potential[colNode(j)]);
+        colPotentials32[j] = static_cast<int32_t>(forest.potential[colNode(j)]);
     for (int i = 1; i <= model.RowCount; ++i) {
       // A loop is a walk of at most MaxLoopCorners - 1 edges from row i to
       // column j, and the shortest such walk is itself a loop.
@@ -642,8 +626,8 @@ private:
   void offerTreeLoops()
   {
 #if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
-    if (cost.narrowByAvx2()) {
-      const TCellLowest lowest = lowestCellAvx2(cost, narrowV, forest.potential, treeCells, model.RowCount);
+    if (cost.fits32ByAvx2()) {
+      const TCellLowest lowest = lowestCellAvx2(cost, colPotentials32, forest.potential, treeCells, model.RowCount);
       keyed.offer(lowest.value, lowest.cell, TTraceKey::encode(TPath::TreePath));
       return;
     }
@@ -658,12 +642,12 @@ private:
   {
     minima.update(cost, plan, model.ColCount, rectangleCols);
     TRectangleCells rectangleCells;
-    const int64_t choice = keyed.narrowBound();
+    const int64_t choice = keyed.bound32();
     forEachIndex(rectangleRows, [&](int i) {
       const int l = std::countr_zero(plan.occupiedInRow[i]);
-      if (cost.narrow())
+      if (cost.fits32())
         rectangleRow[i] &=
-            negativeCols(cost.narrowRow(i), minima.negatedNarrowOf(l), static_cast<int32_t>(cost(i, l) + choice + 1));
+            negativeCols(cost.row32(i), minima.negated32Of(l), static_cast<int32_t>(cost(i, l) + choice + 1));
       rectangleCells.add(i, rectangleRow[i]);
     });
     considerRectangles(cost, plan, rectangleCells, minima, keyed);
@@ -672,20 +656,20 @@ private:
   // The rows near the single cycle, by the ways around it. A loop's value is
   // its cell's reduced cost plus or minus the reduced cost of each cell
   // outside the trees it uses; every row near the cycle reaches its one row,
-  // so a cell whose reduced cost less spread stays above the choice is
+  // so a cell whose reduced cost less offTree stays above the choice is
   // skipped.
   TPath chooseNearSingleCycle()
   {
     TSingleCycle cycle(model, forest);
-    const int64_t spread = forest.spreadOf(forest.cycleRows);
+    const int64_t offTree = forest.offTreeSumOf(forest.cycleRows);
 #if defined(__x86_64__) && !defined(TRANSPORT_PLAIN_REACH)
     // The cell of the lowest reduced cost comes first, found by vector
     // operations, so that its lowest loop bounds the others.
-    if (cost.narrowByAvx2()) {
+    if (cost.fits32ByAvx2()) {
       TIndexSet searchCells[MaxSize + 1];
       for (int i = 1; i <= model.RowCount; ++i)
         searchCells[i] = hasLoop[i] ^ treeCells[i];
-      const TCellLowest seed = lowestCellAvx2(cost, narrowV, forest.potential, searchCells, model.RowCount);
+      const TCellLowest seed = lowestCellAvx2(cost, colPotentials32, forest.potential, searchCells, model.RowCount);
       if (seed.value != std::numeric_limits<int32_t>::max()) {
         const TSingleCycle::TBest best =
             cycle.lowestLoop(TCellKey::row(seed.cell), TCellKey::col(seed.cell), seed.value, keyed.value());
@@ -695,13 +679,13 @@ private:
 #endif
     forEachIndex(searchRows, [&](int i) {
       TIndexSet cells = hasLoop[i];
-      // The cells of a value up to spread above the choice so far.
-      if (cost.narrow() && (cells & (cells - 1)) != 0)
-        cells &= negativeCols(cost.narrowRow(i), narrowV,
-                              static_cast<int32_t>(forest.potential[rowNode(i)] + spread + keyed.narrowBound() + 1));
+      // The cells of a value up to offTree above the choice so far.
+      if (cost.fits32() && (cells & (cells - 1)) != 0)
+        cells &= negativeCols(cost.row32(i), colPotentials32,
+                              static_cast<int32_t>(forest.potential[rowNode(i)] + offTree + keyed.bound32() + 1));
       forEachIndex(cells, [&](int j) {
         const int64_t value = reducedCost(i, j);
-        if (value - spread > keyed.value())
+        if (value - offTree > keyed.value())
           return;
         const TSingleCycle::TBest best = cycle.lowestLoop(i, j, value, keyed.value());
         keyed.offer(best.value, TCellKey::encode(i, j), TTraceKey::encode(traceOf(best.way)));
@@ -714,23 +698,23 @@ private:
   }
 
   // The rows near several cycles, by their loop search, each row's cells
-  // whose reduced cost less the row's spread can still reach the choice.
+  // whose reduced cost less the row's offTree can still reach the choice.
   TPath chooseNearCycles()
   {
     TChoice choice{keyed.move()};
     forEachIndex(searchRows, [&](int i) {
-      const int64_t spread = forest.spreadOf(reach.loopRows[i]);
+      const int64_t offTree = forest.offTreeSumOf(reach.loopRows[i]);
       TIndexSet cells = 0;
       int64_t lowest = std::numeric_limits<int64_t>::max();
       forEachIndex(hasLoop[i], [&](int j) {
         const int64_t value = reducedCost(i, j);
-        if (value - spread <= choice.best.value) {
+        if (value - offTree <= choice.best.value) {
           cells |= indexBit(j);
           lowest = std::min(lowest, value);
         }
       });
       if (cells != 0)
-        searchRowLoops(cost, plan, forest, i, cells, lowest, spread, choice);
+        searchRowLoops(cost, plan, forest, i, cells, lowest, offTree, choice);
     });
     return choice.best;
   }
@@ -749,7 +733,7 @@ private:
   TIndexSet rectangleRows = 0;  // the rows that have such cells
   // Where the values fit 32 bits, the column potentials in 32 bits, for the
   // signs that leave out cells that cannot reach the choice.
-  alignas(16) int32_t narrowV[TCosts::NarrowWidth]{};
+  alignas(16) int32_t colPotentials32[TCosts::Width32]{};
 };
 
 // The fast rule: the fast scan, the moves known from earlier plans with the

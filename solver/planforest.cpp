@@ -10,12 +10,12 @@ namespace {
 void measureOffTree(TPlanForest& forest, const TModel& model)
 {
   forEachIndex(forest.cycleRows, [&](int r) {
-    int64_t spread = 0;
+    int64_t offTree = 0;
     forEachIndex(forest.offTreeInRow[r], [&](int c) {
       const int64_t value = forest.value(model, r, c);
-      spread += value < 0 ? -value : value;
+      offTree += value < 0 ? -value : value;
     });
-    forest.offTreeSpread[r] = spread;
+    forest.offTreeSum[r] = offTree;
   });
 }
 
@@ -33,7 +33,7 @@ void takeOffTree(TPlanForest& forest, TCorner cell)
   forest.offTreeInCol[cell.col] &= ~indexBit(cell.row);
   if ((forest.offTreeInRow[cell.row] &= ~indexBit(cell.col)) == 0) {
     forest.cycleRows &= ~indexBit(cell.row);
-    forest.offTreeSpread[cell.row] = 0;
+    forest.offTreeSum[cell.row] = 0;
   }
 }
 
@@ -78,7 +78,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       rowsSeen |= rows;
     }
   }
-  // The cells outside the trees, and their spread: tree cells have the value
+  // The cells outside the trees, and their offTree: tree cells have the value
   // 0, so the sum can run over every occupied cell.
   forEachIndex(forest.cycleRows, [&](int r) {
     forEachIndex(plan.occupiedInRow[r], [&](int c) {
@@ -86,7 +86,7 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       forest.offTreeInRow[r] |= TIndexSet{offTree} << c;
       forest.offTreeInCol[c] |= TIndexSet{offTree} << r;
       const int64_t value = forest.value(model, r, c);
-      forest.offTreeSpread[r] += value < 0 ? -value : value;
+      forest.offTreeSum[r] += value < 0 ? -value : value;
     });
   });
   return forest;

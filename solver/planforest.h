@@ -40,7 +40,7 @@ struct TPlanForest {
   // the sum of |Cost - u - v| over them.
   TIndexSet offTreeInRow[MaxSize + 1]{};
   TIndexSet offTreeInCol[MaxSize + 1]{};
-  int64_t offTreeSpread[MaxSize + 1]{};
+  int64_t offTreeSum[MaxSize + 1]{};
   int parent[MaxNodes]{};         // the node a node was reached from, 0 for a root
   int depth[MaxNodes]{};          // edges from the root of the tree, which has potential 0
   int64_t potential[MaxNodes]{};  // u of a row node, v of a column node
@@ -50,10 +50,10 @@ struct TPlanForest {
     return model.Cells[i][j].Cost - potential[rowNode(i)] - potential[colNode(j)];
   }
   // The sum of OffTreeSpread over the given rows.
-  int64_t spreadOf(TIndexSet rows) const
+  int64_t offTreeSumOf(TIndexSet rows) const
   {
     int64_t sum = 0;
-    forEachIndex(rows & cycleRows, [&](int r) { sum += offTreeSpread[r]; });
+    forEachIndex(rows & cycleRows, [&](int r) { sum += offTreeSum[r]; });
     return sum;
   }
 };

@@ -3,27 +3,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Fast-forward of bounded passes that repeat.
-//
-// The move that a bounded pass chooses depends only on which cells are
-// occupied (and on the costs); the amounts decide only the amount shifted and
-// which minus corners run empty. When the occupied cells before a pass are
-// those of an earlier pass p passes back, and the p passes between them are
-// replayed on the amounts that one period has moved by a fixed vector, every
-// pass repeats exactly (the same move, the same amount shifted, the same
-// corners emptied) until a drifting cell would run empty, decide the amount
-// shifted, tie with it, or leave the 32-bit range. Each of those conditions is
-// linear in the number of periods, so the number of periods that stay exact is
-// computed, not guessed, and all of them are applied at once.
-//
-// A run that has been applied stays in the record of passes as one step of
-// its own, the passes before and after it with it, so that a period can hold
-// runs: a run inside a period that repeats is the same run (the same period,
-// as often) in every round of it. Inside such a run an amount is linear both
-// in the round and in the repetition of the inner period, so each condition
-// holds for all of its repetitions once it holds for the first and the last;
-// a period of periods is checked as a period is, with each run in it checked
-// at its first and its last repetition, at any depth.
+// Fast-forward of bounded passes that repeat, and the moves known from earlier
+// plans with the same occupied cells. A bounded pass's move depends only on
+// which cells are occupied; when the occupied cells before a pass are those
+// of an earlier one, the passes between are a period, applied a whole number
+// of times at once exactly as far as every pass would repeat. How periods are
+// found and checked: docs/solver.md, "Repeated passes".
 
 #include <algorithm>
 #include <cstdint>

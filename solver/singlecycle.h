@@ -40,7 +40,7 @@ public:
 
   TSingleCycle(const TModel& model, const TPlanForest& forest);
 
-  // The best loop of the empty cell (i, j), whose value by the potentials is
+  // The best loop of the empty cell (i, j), whose value as a reduced cost is
   // value; the cell must have a loop. Where no loop of the cell comes to
   // bound or below, the value returned may be any above bound. The paths of
   // row i and column j are found on first use.

@@ -25,7 +25,7 @@ bool treeCell(const TPlanForest& forest, int r, int c)
 
 // Every parent link an occupied cell whose cost the potentials split, depths
 // that grow by one along it from roots of depth and potential 0, the other
-// occupied cells outside the trees with their spread, and as many trees as
+// occupied cells outside the trees with their sums of reduced costs, and as many trees as
 // analysePlan finds.
 void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanIndex& plan)
 {
@@ -52,16 +52,16 @@ void expectForestOf(const TPlanForest& forest, const TModel& model, const TPlanI
   TIndexSet offTreeInCol[MaxSize + 1]{};
   for (int r = 1; r <= model.RowCount; ++r) {
     TIndexSet offTree = 0;
-    int64_t spread = 0;
+    int64_t offTreeSum = 0;
     forEachIndex(plan.occupiedInRow[r], [&](int c) {
       if (!treeCell(forest, r, c)) {
         offTree |= indexBit(c);
         offTreeInCol[c] |= indexBit(r);
-        spread += std::abs(forest.value(model, r, c));
+        offTreeSum += std::abs(forest.value(model, r, c));
       }
     });
     ASSERT_EQ(forest.offTreeInRow[r], offTree) << "row " << r;
-    ASSERT_EQ(forest.offTreeSpread[r], spread) << "row " << r;
+    ASSERT_EQ(forest.offTreeSum[r], offTreeSum) << "row " << r;
     cycleRows |= offTree != 0 ? indexBit(r) : 0;
   }
   ASSERT_EQ(forest.cycleRows, cycleRows);
