@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
@@ -178,6 +179,7 @@ TForm1::TForm1()
   createControls();
   createMenu();
   createFileDialogs();
+  m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && m_content->isAncestorOf(now))
@@ -332,10 +334,13 @@ void TForm1::createMenu()
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     bind(action, handler);
+    return action;
   };
   addItem(datoteka, "Novo1", "Novo", &TForm1::Novo1Click);
   addItem(datoteka, "otvori1", "Otvori ...", &TForm1::otvori1Click);
   addItem(datoteka, "Snimi1", "Snimi ...", &TForm1::Snimi1Click);
+  Izvjestaj1 = addItem(datoteka, "Izvjestaj1", QString::fromUtf8("Izvještaj ..."), &TForm1::Izvjestaj1Click);
+  Izvjestaj1->setEnabled(false);
   addItem(datoteka, "Izlaz1", "Izlaz", &TForm1::Izlaz1Click);
   addItem(menuBar(), "Oprogramu1", "O programu", &TForm1::Oprogramu1Click);
   addItem(menuBar(), "Izlaz2", "Izlaz", &TForm1::Izlaz2Click);
@@ -554,10 +559,11 @@ void TForm1::Button2Click()
 void TForm1::Button3Click()
 {
   TModel solved = m_model;
-  const std::optional<int64_t> passes = solveShowingProgress(solved);
+  const std::optional<int64_t> passes = solveShowingProgress(solved, m_solver);
   if (!passes)
     return;
   const int64_t iterations = *passes;
+  m_solvedProblem = m_model;
   m_model = solved;
   button(3)->hide();
   placeObjectiveLine();
@@ -572,15 +578,16 @@ void TForm1::Button3Click()
   // A screen reader takes each result together with its caption.
   iterationCount()->setAccessibleName("Broj iteracija: " + iterationCount()->text());
   objectiveValue()->setAccessibleName(objectiveCaption()->text() + " " + objectiveValue()->text());
+  Izvjestaj1->setEnabled(true);
   // The hidden Button3 had the focus, and only "Pocetak" and "Izlaz" are left
   // to take it, either of which would end the problem at the next Enter. The
   // window keeps it, and Tab leads on from there.
   setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<int64_t> TForm1::solveShowingProgress(TModel& model)
+std::optional<int64_t> TForm1::solveShowingProgress(TModel& model, const TSolver& solver)
 {
-  TSolveRun run(m_solver, model);
+  TSolveRun run(solver, model);
   if (!run.waitFor(ProgressDelay)) {
     QProgressDialog box(this);
     box.setCancelButtonText("Odustani");
@@ -671,14 +678,16 @@ void TForm1::Novo1Click()
   restart();
 }
 
-// Back to the size entry with every field empty. The model, the positions of
-// the controls, the tick of CheckBox1, the enabled state of the grids and the
-// captions of the result labels stay as they are.
+// Back to the size entry with every field empty, and no report offered. The
+// model, the positions of the controls, the tick of CheckBox1, the enabled
+// state of the grids and the captions of the result labels stay as they are.
 void TForm1::restart()
 {
   button(1)->show();
   button(2)->hide();
   button(3)->hide();
+  Izvjestaj1->setEnabled(false);
+  m_problemFile.clear();
   setCaption(label(1), "Unesite broj kolona");
   setCaption(label(2), "Unesite broj redova");
   label(1)->show();

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -37,6 +38,7 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QUrl;
 class TContentArea;
 
 class TForm1 : public QMainWindow {
@@ -61,6 +63,11 @@ public:
   // How "Optimalno rjesenje" solves: OptimisePlan unless a test puts a
   // solver of its own in its place.
   void setSolver(TSolver solver) { m_solver = std::move(solver); }
+
+  // How "Izvjestaj ..." shows the report it wrote: in the default browser,
+  // unless a test records the address instead.
+  using TUrlOpener = std::function<void(const QUrl&)>;
+  void setUrlOpener(TUrlOpener opener) { m_openUrl = std::move(opener); }
 
 private:
   using THandler = void (TForm1::*)();
@@ -88,8 +95,9 @@ private:
   // builds the northwest-corner plan and shows it when CheckBox1 is ticked.
   void Button2Click();
   // Optimal plan: improves the plan and shows it with its cost and the number
-  // of passes. A solve that takes longer than a moment shows a progress box
-  // whose "Odustani" stops it and leaves the window as it was.
+  // of passes, and enables "Izvjestaj ...". A solve that takes longer than a
+  // moment shows a progress box whose "Odustani" stops it and leaves the
+  // window as it was.
   void Button3Click();
   // "Pocetak" and "Novo": back to the size entry with every field empty.
   void Button4Click();
@@ -106,6 +114,16 @@ private:
   void otvori1Click();
   void openProblem(const QString& path);
   void rememberFile(const QString& path);
+  // The worked solution of the problem solved last, as transport-solve --html
+  // writes it, saved through SaveDialog2 and opened in the browser
+  // (form1_files.cpp). Enabled from the optimal plan until the restart.
+  void Izvjestaj1Click();
+  // The name SaveDialog2 proposes: the problem file's with ".html", in the
+  // folder of the file last opened or saved, or "izvjestaj.html".
+  QString proposedReportFile() const;
+  // The report of the solved problem, written on a thread of its own as the
+  // solve of Button3 runs; nothing when the user stopped it.
+  std::optional<std::string> writeReportShowingProgress();
 
   // Runs a handler; a refused number or a failed file operation stops it and
   // is shown in the standard error box, with the cursor put into the refused
@@ -168,10 +186,11 @@ private:
   // below the last row of the problem.
   void placeCapacityColumn(const TGrid& grid);
   void placeDemandRow(const TGrid& grid);
-  // Solves a copy of the model on a thread of its own; after ProgressDelay a
-  // modal box shows the passes so far and lets the user stop. Returns the
-  // passes with model solved, or nothing when the user stopped the solve.
-  std::optional<int64_t> solveShowingProgress(TModel& model);
+  // Solves a copy of the model by solver on a thread of its own; after
+  // ProgressDelay a modal box shows the passes so far and lets the user stop.
+  // Returns the passes with model solved, or nothing when the user stopped
+  // the solve.
+  std::optional<int64_t> solveShowingProgress(TModel& model, const TSolver& solver);
   // Puts the objective line where no field of SolutionGrid stands.
   void placeObjectiveLine();
   // Writes the plan's amounts into the SolutionGrid cells whose CostGrid cell
@@ -186,6 +205,9 @@ private:
   TSolver m_solver = [](TModel& model, TSolveProgress* progress) { return OptimisePlan(model, nullptr, progress); };
   TContentArea* m_content = nullptr;
   QString m_lastFile;                              // the file last opened or saved, or empty
+  QString m_problemFile;                           // the file the input fields hold, or empty once changed
+  TModel m_solvedProblem;                          // the initial plan of the problem solved last
+  TUrlOpener m_openUrl;                            // shows a written report
   QPointer<QWidget> m_lastFocus;                   // the control of the client area that had the focus last
   std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
   std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused
@@ -194,4 +216,6 @@ private:
   QLabel* Image1 = nullptr;
   QFileDialog* OpenDialog1 = nullptr;
   QFileDialog* SaveDialog1 = nullptr;
+  QFileDialog* SaveDialog2 = nullptr;  // the report's
+  QAction* Izvjestaj1 = nullptr;
 };

@@ -2,7 +2,8 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Save and Open of the window's input fields.
+// Save and Open of the window's input fields, and the report of the problem
+// solved.
 #include "ui/form1.h"
 
 #include <QDir>
@@ -11,8 +12,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeView>
+#include <QUrl>
+
+#include <sstream>
 
 #include "files/problemfile.h"
+#include "files/savefile.h"
+#include "report/htmlreport.h"
+#include "report/pageframe.h"
 
 namespace {
 
@@ -28,11 +35,26 @@ void fitColumns(QFileDialog& dialog)
   }
 }
 
+// How a report names a problem that no file holds.
+constexpr char unsavedProblem[] = "nesnimljeni zadatak";
+
+QFileDialog* createSaveDialog(QWidget* parent, const char* name)
+{
+  auto* dialog = new QFileDialog(parent);
+  dialog->setObjectName(name);
+  dialog->setModal(true);
+  dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  return dialog;
+}
+
 }  // namespace
 
-// Both dialogs are Qt's own, so that they look and behave alike everywhere.
-// The open dialog takes only an existing file; the save dialog replaces an
-// existing file without asking.
+// The dialogs are Qt's own, so that they look and behave alike everywhere.
+// The open dialog takes only an existing file; the save dialogs, of the
+// problem and of its report, replace an existing file without asking. The
+// file that the input fields hold is forgotten once the user edits one.
 void TForm1::createFileDialogs()
 {
   OpenDialog1 = new QFileDialog(this);
@@ -41,17 +63,17 @@ void TForm1::createFileDialogs()
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setObjectName("SaveDialog1");
-  SaveDialog1->setModal(true);
-  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
+  SaveDialog1 = createSaveDialog(this, "SaveDialog1");
+  SaveDialog2 = createSaveDialog(this, "SaveDialog2");
+  SaveDialog2->setDefaultSuffix("html");
+  SaveDialog2->setNameFilter("html (*.html)");
 
-  for (QFileDialog* dialog : {OpenDialog1, SaveDialog1}) {
+  for (QFileDialog* dialog : {OpenDialog1, SaveDialog1, SaveDialog2}) {
     dialog->setDirectory(QDir::home());
     fitColumns(*dialog);
   }
+  for (int k = 1; k <= ProblemLineCount; ++k)
+    connect(field(k), &QLineEdit::textEdited, this, [this] { m_problemFile.clear(); });
 }
 
 // The file last opened or saved: both dialogs start in its folder, and Save
@@ -82,6 +104,7 @@ void TForm1::Snimi1Click()
     texts[k - 1] = placeholder ? QStringLiteral("0") : edit->text();
   }
   WriteProblemFile(path, texts);
+  m_problemFile = m_lastFile;
 }
 
 void TForm1::otvori1Click()
@@ -108,4 +131,43 @@ void TForm1::openProblem(const QString& path)
   const TProblemTexts texts = ReadProblemFile(path);
   for (int k = 1; k <= ProblemLineCount; ++k)
     field(k)->setText(texts[k - 1]);
+  m_problemFile = QFileInfo(path).absoluteFilePath();
+}
+
+// The report is written only once its file is chosen, and saved as Save saves
+// a problem: a failed or killed write leaves the old file whole.
+void TForm1::Izvjestaj1Click()
+{
+  SaveDialog2->selectFile(proposedReportFile());
+  if (execModal(*SaveDialog2) != QDialog::Accepted)
+    return;
+  const QString path = SaveDialog2->selectedFiles().value(0);
+  const std::optional<std::string> html = writeReportShowingProgress();
+  if (!html)
+    return;
+  SaveFileBytes(QFile::encodeName(path), QByteArray::fromStdString(*html));
+  m_openUrl(QUrl::fromLocalFile(path));
+}
+
+QString TForm1::proposedReportFile() const
+{
+  const QString name = m_problemFile.isEmpty() ? QStringLiteral("izvjestaj.html")
+                                               : QFileInfo(m_problemFile).completeBaseName() + ".html";
+  return m_lastFile.isEmpty() ? name : QFileInfo(m_lastFile).absoluteDir().filePath(name);
+}
+
+// The report solves the problem again, from the initial plan, as
+// transport-solve does from the problem's file.
+std::optional<std::string> TForm1::writeReportShowingProgress()
+{
+  const TReportName name{m_problemFile.isEmpty() ? unsavedProblem : QFileInfo(m_problemFile).fileName().toStdString(),
+                         ReportDate()};
+  std::ostringstream html;
+  const TSolver writer = [&](TModel& model, TSolveProgress* progress) {
+    return WriteHtmlReport(html, model, false, progress, name);
+  };
+  TModel model = m_solvedProblem;
+  if (!solveShowingProgress(model, writer))
+    return std::nullopt;
+  return std::move(html).str();
 }

@@ -135,7 +135,8 @@ TEST_F(WindowTest, MenusHoldTheirItemsWithoutShortcuts)
   QStringList file;
   for (const QAction* item : form.findChild<QMenu*>("Datoteka1")->actions())
     file << item->objectName() + " " + item->text();
-  EXPECT_EQ(file, QStringList({"Novo1 Novo", "otvori1 Otvori ...", "Snimi1 Snimi ...", "Izlaz1 Izlaz"}));
+  EXPECT_EQ(file, QStringList({"Novo1 Novo", "otvori1 Otvori ...", "Snimi1 Snimi ...", "Izvjestaj1 Izvještaj ...",
+                               "Izlaz1 Izlaz"}));
   for (const char* name : {"Novo1", "otvori1", "Snimi1", "Izlaz1", "Oprogramu1", "Izlaz2"})
     EXPECT_TRUE(window.action(name)->shortcut().isEmpty()) << name;
 }

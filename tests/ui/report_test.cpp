@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 The Transportni problem developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// "Izvjestaj ..." of the Datoteka menu: offered once the optimal plan is
+// shown and until the restart, it saves the report of the problem solved, as
+// transport-solve --html writes it of the same problem's file, and opens it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "support/exampletexts.h"
+#include "support/testfiles.h"
+#include "support/windowdriver.h"
+#include "support/workedexamples.h"
+
+namespace {
+
+// The day every report of these tests is made on: 1. 1. 2027.
+constexpr char sourceDate[] = "1798761600";
+
+class ReportTest : public ::testing::Test {
+protected:
+  ReportTest()
+  {
+    qputenv("SOURCE_DATE_EPOCH", sourceDate);
+    window.form().setUrlOpener([this](const QUrl& url) { opened << url; });
+  }
+  ~ReportTest() override { qunsetenv("SOURCE_DATE_EPOCH"); }
+
+  QAction* item() { return window.action("Izvjestaj1"); }
+
+  // Sizes, the worked example of the loop of six, and its optimal plan.
+  void typeAndSolve()
+  {
+    const TProblem& problem = LoopOfSixExample().Problem;
+    window.enterSizes("3", "3");
+    window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+    window.click(2);
+    window.click(3);
+  }
+
+  TWindowDriver window;
+  QList<QUrl> opened;
+  QTemporaryDir folder;
+};
+
+// What transport-solve --html writes of the file, run in the file's folder
+// on its name alone, so that the report names the file as the window's does.
+QByteArray solverReport(const QString& file)
+{
+  QProcess process;
+  process.setWorkingDirectory(QFileInfo(file).absolutePath());
+  process.start(TRANSPORT_SOLVE, {"--html", QFileInfo(file).fileName()});
+  EXPECT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return process.readAllStandardOutput();
+}
+
+TEST_F(ReportTest, IsOfferedFromTheOptimalPlanUntilTheRestart)
+{
+  EXPECT_FALSE(item()->isEnabled());
+  const TProblem& problem = LoopOfSixExample().Problem;
+  window.enterSizes("3", "3");
+  window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+  EXPECT_FALSE(item()->isEnabled());
+  window.click(2);
+  EXPECT_FALSE(item()->isEnabled());
+  window.click(3);
+  EXPECT_TRUE(item()->isEnabled());
+  window.trigger("Novo1");
+  EXPECT_FALSE(item()->isEnabled());
+  typeAndSolve();
+  EXPECT_TRUE(item()->isEnabled());
+  window.click(4);  // Pocetak
+  EXPECT_FALSE(item()->isEnabled());
+}
+
+// The problem saved first and solved in the window: the report in the folder
+// of the file under its name, byte for byte transport-solve's of the file,
+// opened in the browser.
+TEST_F(ReportTest, WritesWhatTransportSolveWritesOfTheSameFileAndOpensIt)
+{
+  typeAndSolve();
+  const QString problem = folder.filePath("zadatak.zd");
+  window.save(problem);
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, QString()}});
+  ASSERT_EQ(shown.dialogs.size(), 1);
+  EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.value(0).text.toStdString();
+  const TShownDialog& dialog = shown.dialogs[0];
+  EXPECT_EQ(dialog.name, "SaveDialog2");
+  EXPECT_EQ(QFileInfo(dialog.proposed).absoluteFilePath(),
+            QFileInfo(folder.filePath("zadatak.html")).absoluteFilePath());
+  EXPECT_EQ(dialog.defaultSuffix, "html");
+  EXPECT_EQ(dialog.options, QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  const QString report = folder.filePath("zadatak.html");
+  const QByteArray written = readBytes(report);
+  EXPECT_EQ(written, solverReport(problem));
+  EXPECT_TRUE(written.contains("<title>Transportni problem – zadatak.zd (3 × 3) – 1. 1. 2027.</title>"));
+  EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(report).absoluteFilePath())});
+}
+
+// A problem opened from a file is named by it too; one typed and never saved
+// is named as such and proposed as "izvjestaj.html".
+TEST_F(ReportTest, NamesTheProblemByItsFile)
+{
+  const QString problem = folder.filePath("otvoreni.zd");
+  writeBytes(problem, readBytes(QStringLiteral(EXAMPLES_DIR "/loop6-ties.zd")));
+  window.open(problem);
+  window.click(1);
+  window.click(2);
+  window.click(3);
+  const QString report = folder.filePath("izvjestaj-otvorenog.html");
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, report}});
+  ASSERT_EQ(shown.dialogs.size(), 1);
+  EXPECT_EQ(QFileInfo(shown.dialogs[0].proposed).fileName(), "otvoreni.html");
+  EXPECT_EQ(readBytes(report), solverReport(problem));
+
+  window.trigger("Novo1");
+  typeAndSolve();
+  const QString typed = folder.filePath("typed.html");
+  const TCommandResult again = window.command("Izvjestaj1", {{TFileAnswer::Accept, typed}});
+  ASSERT_EQ(again.dialogs.size(), 1);
+  EXPECT_EQ(QFileInfo(again.dialogs[0].proposed).fileName(), "izvjestaj.html");
+  EXPECT_TRUE(readBytes(typed).contains("<title>Transportni problem – nesnimljeni zadatak (3 × 3) – 1. 1. 2027."));
+}
+
+// A write that fails is shown as a failed save is, and nothing is opened.
+TEST_F(ReportTest, FailedWriteShowsTheErrorBox)
+{
+  typeAndSolve();
+  const QString notAFile = folder.filePath("mapa");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("mapa"));
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Force, notAFile}});
+  ASSERT_EQ(shown.boxes.size(), 1);
+  EXPECT_EQ(shown.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(shown.boxes[0].text, "File access denied.");
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_TRUE(item()->isEnabled());
+}
+
+// Cancelling the dialog writes and opens nothing.
+TEST_F(ReportTest, CancelWritesNothing)
+{
+  typeAndSolve();
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Cancel, QString()}});
+  EXPECT_EQ(shown.dialogs.size(), 1);
+  EXPECT_TRUE(QDir(folder.path()).isEmpty());
+  EXPECT_TRUE(opened.isEmpty());
+}
+
+}  // namespace
