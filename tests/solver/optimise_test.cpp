@@ -155,44 +155,72 @@ INSTANTIATE_TEST_SUITE_P(
                                  {mkRectangle, mkLoop4, mkLoop4, mkLoop4, mkExact}}),
     [](const testing::TestParamInfo<OptimiseCase>& info) { return std::string(info.param.name); });
 
-TEST(OptimiseMoves, FirstPassKeepsTheFirstOfEqualLoopsAndEmptiesBothMinima)
+// A problem whose solve applies one move, and that move.
+struct OneMoveCase {
+  const char* name;
+  TProblem problem;
+  int64_t pass;
+  int64_t value;
+  int32_t theta;
+  int64_t costAfter;
+  std::vector<std::pair<int, int>> corners;  // in loop order, plus corners at even places
+  bool inOrder;  // the corners' order is the move's; else only which are plus and which minus corners
+};
+
+void PrintTo(const OneMoveCase& c, std::ostream* os)
 {
+  *os << c.name;
+}
+
+// Every second corner from the first (0) or the second (1), in order or sorted.
+std::vector<std::pair<int, int>> everySecond(const std::vector<std::pair<int, int>>& corners, size_t first, bool sorted)
+{
+  std::vector<std::pair<int, int>> some;
+  for (size_t t = first; t < corners.size(); t += 2)
+    some.push_back(corners[t]);
+  if (sorted)
+    std::sort(some.begin(), some.end());
+  return some;
+}
+
+class OptimiseOneMove : public testing::TestWithParam<OneMoveCase> {};
+
+TEST_P(OptimiseOneMove, AppliesItsMove)
+{
+  const OneMoveCase& c = GetParam();
   TModel model;
-  setUpProblem(model, LoopOfSixExample().Problem);
+  setUpProblem(model, c.problem);
   TMoveLog log;
   OptimisePlan(model, &log);
   ASSERT_EQ(log.moves.size(), 1u);
   const TMove& move = log.moves[0];
-  EXPECT_EQ(move.pass, 1);
-  EXPECT_EQ(move.value, -9);
-  EXPECT_EQ(move.theta, 2);
-  EXPECT_EQ(move.costAfter, 36);
-  const std::vector<std::pair<int, int>> expected{{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}};
+  EXPECT_EQ(move.pass, c.pass);
+  EXPECT_EQ(move.value, c.value);
+  EXPECT_EQ(move.theta, c.theta);
+  EXPECT_EQ(move.costAfter, c.costAfter);
   std::vector<std::pair<int, int>> corners;
   for (int t = 0; t < move.cornerCount; ++t)
     corners.emplace_back(move.corners[t].row, move.corners[t].col);
-  EXPECT_EQ(corners, expected);
+  ASSERT_EQ(corners.size(), c.corners.size());
+  for (size_t first = 0; first < 2; ++first)
+    EXPECT_EQ(everySecond(corners, first, !c.inOrder), everySecond(c.corners, first, !c.inOrder));
 }
 
-TEST(OptimiseMoves, ExactCycleStartsAtItsEnteringCell)
-{
-  TModel model;
-  setUpProblem(model, ExactPassExample().Problem);
-  TMoveLog log;
-  OptimisePlan(model, &log);
-  ASSERT_EQ(log.moves.size(), 1u);
-  const TMove& move = log.moves[0];
-  EXPECT_EQ(move.pass, 2);
-  EXPECT_EQ(move.value, -3);
-  EXPECT_EQ(move.theta, 1);
-  EXPECT_EQ(move.costAfter, 12);
-  ASSERT_EQ(move.cornerCount, 4);
-  // Plus corners gain, minus corners lose: (1, 4) and (2, 2) enter, (2, 4) and (1, 2) leave.
-  const std::vector<std::pair<int, int>> plus{{move.corners[0].row, move.corners[0].col},
-                                              {move.corners[2].row, move.corners[2].col}};
-  EXPECT_TRUE(plus == (std::vector<std::pair<int, int>>{{1, 4}, {2, 2}}) ||
-              plus == (std::vector<std::pair<int, int>>{{2, 2}, {1, 4}}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptimiseOneMove,
+    testing::Values(
+        // The first pass keeps the first of equal loops and empties both minima.
+        OneMoveCase{"FirstOfEqualLoops",
+                    LoopOfSixExample().Problem,
+                    1,
+                    -9,
+                    2,
+                    36,
+                    {{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}},
+                    true},
+        // The exact cycle: (1, 4) and (2, 2) gain, (2, 4) and (1, 2) lose.
+        OneMoveCase{"ExactCycle", ExactPassExample().Problem, 2, -3, 1, 12, {{1, 4}, {2, 4}, {2, 2}, {1, 2}}, false}),
+    [](const testing::TestParamInfo<OneMoveCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, NegativeAmountsAreLeftAloneAndTheCallEnds)
 {

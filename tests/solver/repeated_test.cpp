@@ -289,36 +289,49 @@ public:
   void moveApplied(const TMove&) override
   {
     ++sinceRun;
-    ++OneByOne;
+    ++oneByOne;
   }
   void repeatedRun(const TRepeatedRun&) override
   {
     if (++runs > 2)
-      Longest = std::max(Longest, sinceRun);
+      longest = std::max(longest, sinceRun);
     sinceRun = 0;
   }
   int64_t runs = 0;
-  int64_t Longest = 0;  // the most between two runs, from the second run on
-  int64_t OneByOne = 0;
+  int64_t longest = 0;  // the most between two runs, from the second run on
+  int64_t oneByOne = 0;
 
 private:
   int64_t sinceRun = 0;
 };
 
+// The gaps of a solve of the problem (its text as parseProblem reads it),
+// which must take `passes` passes; solved, where given, receives the plan.
+TGaps gapsOf(const char* problem, int64_t passes, TModel* solved = nullptr)
+{
+  TModel model;
+  setUpProblem(model, parseProblem(problem));
+  TGaps gaps;
+  EXPECT_EQ(OptimisePlan(model, &gaps), passes);
+  if (solved)
+    *solved = model;
+  return gaps;
+}
+
 // Asked by the solve whether to go on: records the passes it is told and says
 // no at its StopAt-th question.
 class TCountingProgress : public TSolveProgress {
 public:
-  explicit TCountingProgress(size_t stopAt = SIZE_MAX) : m_stopAt(stopAt) {}
-  std::vector<int64_t> Asked;
+  explicit TCountingProgress(size_t stopAt = SIZE_MAX) : stopAt(stopAt) {}
+  std::vector<int64_t> asked;
   bool shouldContinue(int64_t passes) override
   {
-    Asked.push_back(passes);
-    return Asked.size() < m_stopAt;
+    asked.push_back(passes);
+    return asked.size() < stopAt;
   }
 
 private:
-  size_t m_stopAt;
+  size_t stopAt;
 };
 
 // A try at a fast-forward that fails on the tail's repetition does not hold
@@ -329,13 +342,10 @@ private:
 // own: 34 runs in all, and fewer than 300 passes one by one.
 TEST(RepeatedPassesWork, TakeARunUpAgainOnceItsPeriodHasComeAfterTheTail)
 {
-  TModel model;
-  setUpProblem(model, parseProblem(NestedRuns));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(model, &gaps), 53313);
+  const TGaps gaps = gapsOf(NestedRuns, 53313);
   EXPECT_EQ(gaps.runs, 34);
-  EXPECT_EQ(gaps.Longest, 6);
-  EXPECT_LT(gaps.OneByOne, 300);
+  EXPECT_EQ(gaps.longest, 6);
+  EXPECT_LT(gaps.oneByOne, 300);
 }
 
 // A problem of 35,420,127 bounded passes whose rounds of 9 to 46 passes
@@ -366,16 +376,15 @@ TEST(RepeatedPassesWork, TakeRoundsThatHoldRunsAsRunsOfTheirOwn)
 {
   TModel model;
   setUpProblem(model, parseProblem(NestedDrift));
-  TModel observed = model;
   TCountingProgress progress(16);
   ASSERT_EQ(OptimisePlan(model, nullptr, &progress), 35420129);
   EXPECT_EQ(PlanCost(model), -422106739899);
   EXPECT_EQ(PlanCost(model), lemonOptimum(model));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(observed, &gaps), 35420129);
+  TModel observed;
+  const TGaps gaps = gapsOf(NestedDrift, 35420129, &observed);
   EXPECT_EQ(amountsOf(observed), amountsOf(model));
   EXPECT_LT(gaps.runs, 10);
-  EXPECT_LT(gaps.OneByOne, 200);
+  EXPECT_LT(gaps.oneByOne, 200);
 }
 
 // The problem above a little changed, by a search for the slowest problems
@@ -402,12 +411,9 @@ constexpr const char* NestedDriftLate =
 // rounds are found a few rounds after they begin, not some 200 rounds later.
 TEST(RepeatedPassesWork, FindRoundsThatHoldRunsSoonAfterFailedTries)
 {
-  TModel model;
-  setUpProblem(model, parseProblem(NestedDriftLate));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(model, &gaps), 35420487);
+  const TGaps gaps = gapsOf(NestedDriftLate, 35420487);
   EXPECT_LT(gaps.runs, 20);
-  EXPECT_LT(gaps.OneByOne, 500);
+  EXPECT_LT(gaps.oneByOne, 500);
 }
 
 // A problem of the search for the slowest problems: rounds of 11 passes,
@@ -440,11 +446,7 @@ TEST(RepeatedPassesWork, ReachRoundsOfRunsPastOftenReturningOccupiedCells)
   TCountingProgress progress(200);  // asked after each run, 78 of them
   ASSERT_EQ(OptimisePlan(model, nullptr, &progress), 600382);
   EXPECT_EQ(PlanCost(model), lemonOptimum(model));
-  TModel observed;
-  setUpProblem(observed, parseProblem(OftenRoundRuns));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(observed, &gaps), 600382);
-  EXPECT_LT(gaps.OneByOne, 1000);
+  EXPECT_LT(gapsOf(OftenRoundRuns, 600382).oneByOne, 1000);
 }
 
 // Another problem of the search for the slowest problems: a two-pass period
@@ -473,11 +475,9 @@ constexpr const char* LongPlainRounds =
 TEST(RepeatedPassesWork, ReachRoundsPastOftenReturningOccupiedCells)
 {
   TModel model;
-  setUpProblem(model, parseProblem(LongPlainRounds));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(model, &gaps), 331286);
+  const TGaps gaps = gapsOf(LongPlainRounds, 331286, &model);
   EXPECT_EQ(PlanCost(model), lemonOptimum(model));
-  EXPECT_LT(gaps.OneByOne, 1000);
+  EXPECT_LT(gaps.oneByOne, 1000);
 }
 
 // A solve that a progress follows is asked now and then, with a count that
@@ -493,12 +493,12 @@ TEST(SolveProgress, FollowsTheSolveAndStopsIt)
   TCountingProgress all;
   EXPECT_EQ(OptimisePlan(followed, nullptr, &all), passes);
   EXPECT_EQ(amountsOf(followed), amountsOf(plain));
-  ASSERT_GE(all.Asked.size(), 2U);
-  EXPECT_TRUE(std::is_sorted(all.Asked.begin(), all.Asked.end()));
-  EXPECT_LE(all.Asked.back(), passes);
+  ASSERT_GE(all.asked.size(), 2U);
+  EXPECT_TRUE(std::is_sorted(all.asked.begin(), all.asked.end()));
+  EXPECT_LE(all.asked.back(), passes);
   TCountingProgress once(1);
   EXPECT_THROW(OptimisePlan(stopped, nullptr, &once), ESolveStopped);
-  EXPECT_EQ(once.Asked.size(), 1U);
+  EXPECT_EQ(once.asked.size(), 1U);
 }
 
 // The run of the uneven case repeats 54 passes, over which the occupied cells
@@ -510,11 +510,7 @@ TEST(RepeatedPassesWork, FindAPeriodThatIsNoWholeNumberOfRounds)
   const auto uneven = std::find_if(std::begin(repeatedCases), std::end(repeatedCases),
                                    [](const RepeatedCase& c) { return std::string(c.Name) == "uneven"; });
   ASSERT_NE(uneven, std::end(repeatedCases));
-  TModel model;
-  setUpProblem(model, parseProblem(uneven->Problem));
-  TGaps gaps;
-  EXPECT_EQ(OptimisePlan(model, &gaps), 17546);
-  EXPECT_LT(gaps.OneByOne, 1000);
+  EXPECT_LT(gapsOf(uneven->Problem, 17546).oneByOne, 1000);
 }
 
 // A problem whose amounts shifted change round by round, so that for long
