@@ -79,42 +79,39 @@ TModel problem(int rows, int cols, const std::function<int32_t()>& cost, const s
   return model;
 }
 
-// Balanced 10 x 10, costs and amounts 1..100.
-TCorpus present()
-{
-  TDraw draw(12345);
-  TCorpus corpus;
-  for (int n = 0; n < CorpusSize; ++n) {
-    corpus.push_back(problem(
-        10, 10, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
-    balance(corpus.back(), 100);
-  }
-  return corpus;
-}
+// A balanced corpus drawn from a fixed seed: its size (10 x 10, or rows and
+// columns drawn from 1..10), costs from costs.low..costs.high, amounts
+// step * amounts.low..amounts.high, then balanced up to ceiling.
+struct TDrawnCorpus {
+  const char* name;
+  uint32_t seed;
+  bool drawnSize;
+  struct {
+    int32_t low, high;
+  } costs, amounts;
+  int32_t step;
+  int32_t ceiling;
+};
 
-// Balanced 10 x 10, costs 1..3, amounts 0..50 in steps of 5: many equal
-// values, zero rows and columns, degenerate plans.
-TCorpus ties()
-{
-  TDraw draw(23456);
-  TCorpus corpus;
-  for (int n = 0; n < CorpusSize; ++n) {
-    corpus.push_back(problem(
-        10, 10, [&] { return draw(1, 3); }, [&] { return 5 * draw(0, 10); }));
-    balance(corpus.back(), 50);
-  }
-  return corpus;
-}
+constexpr TDrawnCorpus DrawnCorpora[] = {
+    {"Present", 12345, false, {1, 100}, {1, 100}, 1, 100},
+    // Many equal values, zero rows and columns, degenerate plans.
+    {"Ties", 23456, false, {1, 3}, {0, 10}, 5, 50},
+    {"Wide", 34567, false, {-1000000, 1000000}, {1, 100000}, 1, 100000},
+    {"Mixed", 56789, true, {1, 100}, {1, 100}, 1, 1000},
+};
 
-// Balanced 10 x 10, costs -10^6..10^6, amounts 1..10^5.
-TCorpus wide()
+TCorpus drawn(const TDrawnCorpus& kind)
 {
-  TDraw draw(34567);
+  TDraw draw(kind.seed);
   TCorpus corpus;
   for (int n = 0; n < CorpusSize; ++n) {
+    const int rows = kind.drawnSize ? draw(1, 10) : 10;
+    const int cols = kind.drawnSize ? draw(1, 10) : 10;
     corpus.push_back(problem(
-        10, 10, [&] { return draw(-1000000, 1000000); }, [&] { return draw(1, 100000); }));
-    balance(corpus.back(), 100000);
+        rows, cols, [&] { return draw(kind.costs.low, kind.costs.high); },
+        [&] { return kind.step * draw(kind.amounts.low, kind.amounts.high); }));
+    balance(corpus.back(), kind.ceiling);
   }
   return corpus;
 }
@@ -132,21 +129,6 @@ TCorpus unbalanced()
     for (int k = 1; k <= 10; ++k)
       (surplus ? model.Capacity : model.Demand)[k] += draw(1, 20);
     corpus.push_back(model);
-  }
-  return corpus;
-}
-
-// Balanced, 1..10 rows and 1..10 columns, costs and amounts 1..100.
-TCorpus mixed()
-{
-  TDraw draw(56789);
-  TCorpus corpus;
-  for (int n = 0; n < CorpusSize; ++n) {
-    const int rows = draw(1, 10);
-    const int cols = draw(1, 10);
-    corpus.push_back(problem(
-        rows, cols, [&] { return draw(1, 100); }, [&] { return draw(1, 100); }));
-    balance(corpus.back(), 1000);
   }
   return corpus;
 }
@@ -191,10 +173,11 @@ struct TCorpusKind {
 const std::vector<TCorpusKind>& corpora()
 {
   static const std::vector<TCorpusKind> kinds = [] {
-    std::vector<TCorpusKind> kinds{
-        {"Present", present},       {"Ties", ties},   {"Wide", wide},
-        {"Unbalanced", unbalanced}, {"Mixed", mixed}, {"ManyPasses", manyPasses},
-    };
+    std::vector<TCorpusKind> kinds;
+    for (const TDrawnCorpus& kind : DrawnCorpora)
+      kinds.push_back({kind.name, [&kind] { return drawn(kind); }});
+    kinds.push_back({"Unbalanced", unbalanced});
+    kinds.push_back({"ManyPasses", manyPasses});
     for (const QString& name : manyPassesFiles())
       kinds.push_back(
           {"ManyPasses:" + name.chopped(3).toStdString(), [name] { return TCorpus{manyPassesProblem(name)}; }});
