@@ -299,7 +299,8 @@ void THtmlReport::enterPass(int64_t pass)
 {
   if (!fold || firstFolded > 0 || pass <= UnfoldedPasses)
     return;
-  out << "<details>\n<summary>" << foldTitle(pass) << " (sklopljeno: kliknite za prikaz)</summary>\n";
+  out << "<details>\n<summary>" << foldTitle(pass)
+      << "<span class=\"fold-hint\"> (sklopljeno: kliknite za prikaz)</span></summary>\n";
   firstFolded = pass;
 }
 

@@ -59,7 +59,7 @@ dl.facts dd { margin: 0; }
 details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
 .name { margin: 0 0 .3em; }
 .fold-note { font-style: italic; }
-@page { size: A4; margin: 13mm 11mm;
+@page { size: A4; margin: 10mm 11mm;
   @top-left { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
   @top-right { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
   @bottom-right { font: 8pt "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; } }
@@ -69,6 +69,8 @@ details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
   body { max-width: none; margin: 0; padding: 0; }
   h1 { font-size: 1.4em; }
   h2 { margin: .8em 0 .4em; }
+  h3 { margin-bottom: .3em; }
+  .block p { margin: .4em 0; }
   .block { padding: .4em .6em .5em; margin: 0 0 .6em; }
   .block, .grid, table.plan, dl.facts { break-inside: avoid; page-break-inside: avoid; }
   h2, h3, .run > .block:first-child, summary { break-after: avoid; page-break-after: avoid; }
@@ -78,10 +80,10 @@ details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
   main > *, .run > *, details > * { flex: 1 1 100%; }
   main > .block, .run > .block.pass, details > .block { flex: 1 0 0; min-width: min-content; }
   details > summary { list-style: none; margin: 0 0 .5em; }
+  .fold-hint { display: none; }
   .scroll { overflow: visible; }
-  .grid { font-size: clamp(8pt, calc(var(--fit, 1) * 10.1pt), 9pt); }
-  table.plan td, table.plan th { height: 2.3em; }
-  table.plan td:has(> .cost) { vertical-align: bottom; padding-bottom: .15em; }
+  .grid { font-size: clamp(8pt, calc(var(--fit, 1) * 10.1pt), 8.5pt); }
+  table.plan td, table.plan th { height: 2.2em; }
   .cost { font-size: max(8pt, .72em); }
   table.plan th .head { font-size: max(8pt, .8em); }
   .val.rect::after { font-size: max(8pt, .7em); }

@@ -72,11 +72,13 @@ def print_rules(html):
 
 
 def declarations(css):
-    """(selector, font-size) of every rule that sets a font size."""
+    """(selector, font-size) of every rule that sets a font size, a rule of
+    several selectors once for each."""
     found = []
-    for selector, body in re.findall(r"([^{}]+)\{([^{}]*)\}", css):
+    for selectors, body in re.findall(r"([^{}]+)\{([^{}]*)\}", css):
         for size in re.findall(r"font-size:\s*([^;}]+)", body):
-            found.append((" ".join(selector.split()), size.strip()))
+            for selector in re.split(r",(?![^(]*\))", selectors):
+                found.append((" ".join(selector.split()), size.strip()))
     return found
 
 
@@ -100,7 +102,7 @@ class Paper(unittest.TestCase):
 
     def test_fold_names_its_first_pass_and_what_it_holds(self):
         html = report(f"{EXAMPLES}/many-passes.zd")
-        fold = re.search(r'<details>\n<summary>([^<]*)</summary>\n<section[^>]* id="(?:prolaz|ponavljanje|sazetak)-(\d+)"',
+        fold = re.search(r'<details>\n<summary>(.*?)</summary>\n<section[^>]* id="(?:prolaz|ponavljanje|sazetak)-(\d+)"',
                          html)
         self.assertIsNotNone(fold)
         first = fold.group(2)
