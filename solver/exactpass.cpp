@@ -100,18 +100,22 @@ int numberTrees(const TModel& model, const TPlanForest& forest, int (&tree)[MaxN
 // amounts must keep x[a] - x[b] at most the least such value: a system of
 // differences, solved by Bellman-Ford from x = 0, which settles within as
 // many rounds as there are trees unless its bounds hold a negative cycle.
-bool treesShiftApart(const TModel& model, const TPlanForest& forest)
+int rootCount(const TModel& model, const TPlanForest& forest)
 {
   int roots = 0;
   for (int i = 1; i <= model.RowCount; ++i)
     roots += forest.parent[rowNode(i)] == 0;
   for (int j = 1; j <= model.ColCount; ++j)
     roots += forest.parent[colNode(j)] == 0;
-  if (roots == 1)
-    return false;
-  int tree[MaxNodes];
-  const int trees = numberTrees(model, forest, tree);
-  int64_t bound[MaxNodes][MaxNodes];
+  return roots;
+}
+
+// bound[a][b]: the least reduced cost of a cell from tree a to tree b, which
+// caps how far a's potentials may rise above b's. False where a cell inside
+// a tree already shows the plan is not the cheapest.
+bool treeBounds(const TModel& model, const TPlanForest& forest, const int (&tree)[MaxNodes], int trees,
+                int64_t (&bound)[MaxNodes][MaxNodes])
+{
   for (int a = 0; a < trees; ++a)
     std::fill(bound[a], bound[a] + trees, NoBound);
   for (int i = 1; i <= model.RowCount; ++i) {
@@ -128,6 +132,13 @@ bool treesShiftApart(const TModel& model, const TPlanForest& forest)
         bound[a][b] = std::min(bound[a][b], value);
     }
   }
+  return true;
+}
+
+// Whether shifts x of the trees' potentials meet every bound, x[a] - x[b] <=
+// bound[a][b]: shortest paths that settle within as many rounds as trees.
+bool boundsMet(const int64_t (&bound)[MaxNodes][MaxNodes], int trees)
+{
   int64_t x[MaxNodes]{};
   for (int round = 0; round <= trees; ++round) {
     bool changed = false;
@@ -141,6 +152,16 @@ bool treesShiftApart(const TModel& model, const TPlanForest& forest)
       return true;
   }
   return false;
+}
+
+bool treesShiftApart(const TModel& model, const TPlanForest& forest)
+{
+  if (rootCount(model, forest) == 1)
+    return false;
+  int tree[MaxNodes];
+  const int trees = numberTrees(model, forest, tree);
+  int64_t bound[MaxNodes][MaxNodes];
+  return treeBounds(model, forest, tree, trees, bound) && boundsMet(bound, trees);
 }
 
 // Whether the forest's potentials prove its balanced plan the cheapest, as
@@ -514,57 +535,70 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
     const int entering = chooseEntering(grows);
     if (entering == NoArc)
       return false;
-    // The tree arcs have the reduced cost 0, so the cycle's cost per unit
-    // is the entering arc's fall.
-    const int64_t value = fallOf(entering);
     TStep cycle[MaxNodes + 1];
     int sideOfTo = 0;
     const int length = cycleOf(entering, grows, cycle, sideOfTo);
-    // Theta: the least flow of the arcs that shrink. Of those that reach it,
-    // the first in cycle order leaves, or, while the entering arc is the
-    // first that can lower the cost, the first in arc order.
-    int64_t theta = std::numeric_limits<int64_t>::max();
-    int leaving = NoArc;
-    int leavingAt = 0;
-    int64_t mostGrowing = 0;  // the largest amount of a cell that grows
-    for (int t = 0; t < length; ++t) {
-      const int a = cycle[t].Arc;
-      if (cycle[t].Grows)
-        mostGrowing = isCell(a) ? std::max(mostGrowing, Flow[a]) : mostGrowing;
-      else if (Flow[a] < theta || (Flow[a] == theta && firstRule() && a < leaving)) {
-        theta = Flow[a];
-        leaving = a;
-        leavingAt = t;
-      }
-    }
-    if (MostAmount - mostGrowing < theta)
+    const TLeaving leaving = leavingOf(cycle, length);
+    if (MostAmount - leaving.mostGrowing < leaving.theta)
       return false;
-    for (int t = 0; t < length; ++t) {
-      const int a = cycle[t].Arc;
-      Flow[a] += cycle[t].Grows ? theta : -theta;
-      if (isCell(a))  // from row node i to column node MaxSize + j
-        model.Cells[from(a)][to(a) - MaxSize].Amount = static_cast<int32_t>(Flow[a]);
-    }
-    if (leaving != entering)
-      exchange(entering, grows, leaving, leavingAt <= sideOfTo);
+    // The tree arcs have the reduced cost 0, so the cycle's cost per unit is
+    // the entering arc's fall.
+    const int64_t value = fallOf(entering);
+    shiftFlow(model, cycle, length, leaving.theta);
+    if (leaving.arc != entering)
+      exchange(entering, grows, leaving.arc, leaving.at <= sideOfTo);
     else
       refreshArc(entering);
-    if (theta == 0) {
+    if (leaving.theta == 0) {
       ++Degenerate;
       continue;
     }
     Degenerate = 0;
-    if (move) {
-      int first = 0;  // the first cell whose amount grows
-      while (!cycle[first].Grows || !isCell(cycle[first].Arc))
-        ++first;
-      move->kind = mkExact;
-      move->cornerCount = length;
-      for (int t = 0; t < length; ++t)
-        move->corners[t] = corner(cycle[(first + t) % length].Arc);
-      move->value = value;
-      move->theta = static_cast<int32_t>(theta);
-    }
+    if (move)
+      describe(cycle, length, value, leaving.theta, *move);
     return true;
   }
+}
+
+// Theta: the least flow of the arcs that shrink. Of those that reach it, the
+// first in cycle order leaves, or, while the entering arc is the first that
+// can lower the cost, the first in arc order.
+TExactPasses::TLeaving TExactPasses::leavingOf(const TStep* cycle, int length) const
+{
+  TLeaving leaving;
+  for (int t = 0; t < length; ++t) {
+    const int a = cycle[t].Arc;
+    if (cycle[t].Grows)
+      leaving.mostGrowing = isCell(a) ? std::max(leaving.mostGrowing, Flow[a]) : leaving.mostGrowing;
+    else if (Flow[a] < leaving.theta || (Flow[a] == leaving.theta && firstRule() && a < leaving.arc)) {
+      leaving.theta = Flow[a];
+      leaving.arc = a;
+      leaving.at = t;
+    }
+  }
+  return leaving;
+}
+
+void TExactPasses::shiftFlow(TModel& model, const TStep* cycle, int length, int64_t theta)
+{
+  for (int t = 0; t < length; ++t) {
+    const int a = cycle[t].Arc;
+    Flow[a] += cycle[t].Grows ? theta : -theta;
+    if (isCell(a))  // from row node i to column node MaxSize + j
+      model.Cells[from(a)][to(a) - MaxSize].Amount = static_cast<int32_t>(Flow[a]);
+  }
+}
+
+// The cycle as a move, from the first cell whose amount grows.
+void TExactPasses::describe(const TStep* cycle, int length, int64_t value, int64_t theta, TMove& move)
+{
+  int first = 0;
+  while (!cycle[first].Grows || !isCell(cycle[first].Arc))
+    ++first;
+  move.kind = mkExact;
+  move.cornerCount = length;
+  for (int t = 0; t < length; ++t)
+    move.corners[t] = corner(cycle[(first + t) % length].Arc);
+  move.value = value;
+  move.theta = static_cast<int32_t>(theta);
 }

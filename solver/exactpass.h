@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "solver/model.h"
 #include "solver/optimise.h"
@@ -116,6 +117,18 @@ private:
   bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
+  // The arc that leaves a cycle, what it shifts (theta) and the largest flow
+  // of a cell that grows.
+  struct TLeaving {
+    int64_t theta = std::numeric_limits<int64_t>::max();
+    int arc = NoArc;
+    int at = 0;  // its place in the cycle
+    int64_t mostGrowing = 0;
+  };
+  TLeaving leavingOf(const TStep* cycle, int length) const;
+  // Shifts theta around the cycle, in the flows and in the model's amounts.
+  void shiftFlow(TModel& model, const TStep* cycle, int length, int64_t theta);
+  static void describe(const TStep* cycle, int length, int64_t value, int64_t theta, TMove& move);
   // onHeadSide: the leaving arc lies on the tree path up from the head of
   // the entering arc (in the direction the cycle runs), not from its tail.
   void exchange(int entering, bool grows, int leaving, bool onHeadSide);

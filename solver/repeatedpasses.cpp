@@ -170,78 +170,90 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
   const int64_t entry = LastEntry + 1;  // the entry this pass will be
   const int64_t nearest = sameBefore(plan, bucket, pass);
   const int shortest = nearest == 0 ? 0 : static_cast<int>(entry - nearest);
-  // A try walks the history back to as many as MostRounds earlier entries
-  // with the same occupied cells, so the passes waited pay for it, and where
-  // a shorter period follows (a run's period again, after the tail that ended
-  // the run) it is tried as soon as it has repeated. The periods that hold a
-  // run keep a pace of their own, in rounds of the shortest of them: a run's
-  // period taken up again after its tail does not wait for the tries at
-  // longer periods that failed, nor they for it. New occupied cells are tried
-  // at their first return, and after a try that fails there, one round later.
-  bool tryNear = false;
-  if (nearest > LastRun)
-    tryNear = NearTries.due(entry, shortest);
-  else
-    NearTries.restart();
-  bool tryFar = false;
-  if (nearest != 0)
-    tryFar = LastRun >= FirstEntry && FarCredit > 0 && FarTries.due(entry, FarRound > 0 ? FarRound : shortest);
-  else
-    FarTries.restart();
-  if (tryNear || tryFar) {
-    // The amounts may repeat only after several returns of the occupied
-    // cells (two cells that take turns at deciding the amount shifted, for
-    // one), and the returns need not be evenly spaced, since the amounts
-    // decide which corner of a move runs empty. So each earlier entry with
-    // these occupied cells is a period to try, the nearest first.
-    TDrift drift;
-    int64_t drifted = entry;  // the drift holds the steps of the entries from here on
-    int nearTried = 0;
-    int farTried = 0;
-    int64_t farCost = 0;  // the entries that the try at periods holding runs walked, and their tries
-    for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).pass <= MaxPeriodPasses;
-         seen = at(seen).SameBefore) {
-      // The periods after the last run come first, those that hold a run
-      // after them.
-      const bool far = seen <= LastRun;
-      if (far && farTried == 0)
-        FarRound = static_cast<int>(entry - seen);
-      int& tried = far ? farTried : nearTried;
-      const bool wanted = far ? tryFar && tried < MostFarRounds : tryNear && tried < MostRounds;
-      if (!wanted && (far || !tryFar))
-        break;
-      farCost += tryFar;
-      if (!wanted)
-        continue;
-      // The passes from now on begin the next period: where the first of
-      // them would shift other amounts than the period's did, nothing
-      // repeats, and the drift is not even needed. A period that fails so
-      // soon is not counted among those tried: occupied cells may come round
-      // several times a round, and the amounts repeat only after many rounds.
-      int64_t walked = 0;
-      const bool alike = startsAlike(model, seen, entry, walked);
-      if (far)
-        farCost += walked;
-      if (!alike)
-        continue;
-      ++tried;
-      const int period = static_cast<int>(entry - seen);
-      if (far)
-        farCost += drifted - seen + period;
-      addDrift(seen, drifted, drift);
-      drifted = seen;
-      if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
-        return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
-    }
-    FarCredit -= FarCostPerStep * farCost;
+  const TTries due = dueTries(entry, nearest, shortest);
+  if (due.near || due.far) {
+    if (TRepeatedRun run = tryPeriods(model, plan, bucket, pass, nearest, due, wantMoves); run.repetitions > 0)
+      return run;
     // Passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
-    if (tryNear)
+    if (due.near)
       NearTries.failed(entry);
-    if (tryFar)
+    if (due.far)
       FarTries.failed(entry);
   }
   record(plan, bucket, pass, nearest);
+  return {};
+}
+
+// A try walks the history back to as many as MostRounds earlier entries with
+// the same occupied cells, so the passes waited pay for it, and where a
+// shorter period follows (a run's period again, after the tail that ended the
+// run) it is tried as soon as it has repeated. The periods that hold a run
+// keep a pace of their own, in rounds of the shortest of them: a run's period
+// taken up again after its tail does not wait for the tries at longer periods
+// that failed, nor they for it. New occupied cells are tried at their first
+// return, and after a try that fails there, one round later.
+TRepeatedPasses::TTries TRepeatedPasses::dueTries(int64_t entry, int64_t nearest, int shortest)
+{
+  TTries due;
+  if (nearest > LastRun)
+    due.near = NearTries.due(entry, shortest);
+  else
+    NearTries.restart();
+  if (nearest != 0)
+    due.far = LastRun >= FirstEntry && FarCredit > 0 && FarTries.due(entry, FarRound > 0 ? FarRound : shortest);
+  else
+    FarTries.restart();
+  return due;
+}
+
+// The amounts may repeat only after several returns of the occupied cells
+// (two cells that take turns at deciding the amount shifted, for one), and
+// the returns need not be evenly spaced, since the amounts decide which
+// corner of a move runs empty. So each earlier entry with these occupied
+// cells is a period to try, the nearest first; the periods after the last run
+// come first, those that hold a run after them.
+TRepeatedRun TRepeatedPasses::tryPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
+                                         int64_t nearest, TTries due, bool wantMoves)
+{
+  const int64_t entry = LastEntry + 1;
+  const int shortest = static_cast<int>(entry - nearest);
+  TDrift drift;
+  int64_t drifted = entry;  // the drift holds the steps of the entries from here on
+  int nearTried = 0;
+  int farTried = 0;
+  int64_t farCost = 0;  // the entries that the try at periods holding runs walked, and their tries
+  for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).pass <= MaxPeriodPasses;
+       seen = at(seen).SameBefore) {
+    const bool far = seen <= LastRun;
+    if (far && farTried == 0)
+      FarRound = static_cast<int>(entry - seen);
+    int& tried = far ? farTried : nearTried;
+    const bool wanted = far ? due.far && tried < MostFarRounds : due.near && tried < MostRounds;
+    if (!wanted && (far || !due.far))
+      break;
+    farCost += due.far;
+    if (!wanted)
+      continue;
+    // The passes from now on begin the next period: where the first of them
+    // would shift other amounts than the period's did, nothing repeats, and
+    // the drift is not even needed. A period that fails so soon is not
+    // counted among those tried: occupied cells may come round several times
+    // a round, and the amounts repeat only after many rounds.
+    int64_t walked = 0;
+    const bool alike = startsAlike(model, seen, entry, walked);
+    farCost += far ? walked : 0;
+    if (!alike)
+      continue;
+    ++tried;
+    const int period = static_cast<int>(entry - seen);
+    farCost += far ? drifted - seen + period : 0;
+    addDrift(seen, drifted, drift);
+    drifted = seen;
+    if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
+      return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
+  }
+  FarCredit -= FarCostPerStep * farCost;
   return {};
 }
 

@@ -129,6 +129,16 @@ private:
   // them, with what the walk needs beside them.
   struct TWalk;
 
+  // Which tries at a fast-forward are due before the pass of entry entry:
+  // at periods after the last run (near) and at periods that hold a run
+  // (far).
+  struct TTries {
+    bool near = false;
+    bool far = false;
+  };
+  TTries dueTries(int64_t entry, int64_t nearest, int shortest);
+  TRepeatedRun tryPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int64_t nearest, TTries due,
+                          bool wantMoves);
   // bucket: that of the plan's occupied cells in LastSeen.
   int64_t sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t entry) const;
