@@ -40,6 +40,7 @@
 #include "report/pageframe.h"
 #include "report/passsummary.h"
 #include "report/progressline.h"
+#include "report/wording.h"
 #include "solver/conversion.h"
 #include "solver/entries.h"
 #include "solver/model.h"
@@ -214,40 +215,22 @@ std::string planText(const TModel& model)
   return text;
 }
 
-// "4 ugla", "6 uglova", "22 ugla": the noun after a count of corners.
-std::string cornersText(int count)
+// How --steps names a move: its kind, and for an exact move its cycle.
+std::string stepKindText(const TMove& move)
 {
-  const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-  return intToStr(count) + (few ? " ugla" : " uglova");
-}
-
-std::string kindText(const TMove& move)
-{
-  switch (move.kind) {
-  case mkRectangle: return "pravougaonik";
-  case mkLoop4:
-  case mkLoop6:
-  case mkLoop8: return "petlja od " + cornersText(move.cornerCount);
-  case mkExact: return "tacan prolaz, negativni ciklus od " + cornersText(move.cornerCount);
-  }
-  return "potez";
-}
-
-// A corner as (row,column); a corner in the slack of an unbalanced problem
-// names the surplus of its source or the shortage of its destination.
-std::string cornerText(const TCorner& corner)
-{
-  const std::string row = corner.row == 0 ? "manjak" : intToStr(corner.row);
-  const std::string col = corner.col == 0 ? "visak" : intToStr(corner.col);
-  return '(' + row + ',' + col + ')';
+  return move.kind == mkExact ? moveKindText(move) + ", " + cycleText(move) : moveKindText(move);
 }
 
 // Walks through the optimisation as it happens: every applied move, the pass
 // at which the loop and rectangle moves run out, and the exact passes after it
 // (which continue the pass count). A stretch that TPassSummary summarises is
-// one line: its passes, their number and the cost before and after.
+// one line: its passes, their number and the cost before and after. The walk
+// follows the plan from the initial one, so that an exact move is given from
+// the corner that enters the plan (report/wording.h).
 class TStepPrinter : public TPassObserver, public TSummaryWriter {
 public:
+  explicit TStepPrinter(const TModel& initial) : plan(initial) {}
+
   void moveApplied(const TMove& move) override
   {
     if (move.kind == mkExact && !exactSeen) {
@@ -265,6 +248,8 @@ public:
               << " prolaza ponovljen " << timesText(run.repetitions) << ", jedan period:\n";
     for (const TMove& move : run.moves)
       printMove(move, "  ");
+    for (const TMove& move : run.moves)
+      applyMove(plan, move, run.repetitions - 1);
     std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.costAfter << '\n';
   }
 
@@ -274,8 +259,8 @@ public:
       printNoMove(stretch.firstPass - 1);
       exactSeen = true;
     }
-    std::cout << "Prolazi " << stretch.firstPass << " do " << stretch.lastPass << ": sazeto, "
-              << (stretch.Exact ? exactPassesText(stretch.passes()) : passesText(stretch.passes()));
+    std::cout << "Prolazi " << stretch.firstPass << " do " << stretch.lastPass << ": sažeto, "
+              << (stretch.Exact ? exactPassCountText(stretch.passes()) : passCountText(stretch.passes()));
     if (stretch.Runs > 0)
       std::cout << ", od toga " << stretch.RunPasses << " u ponovljenim periodima (nizova: " << stretch.Runs << ')';
     std::cout << ", vrijednost funkcije cilja " << stretch.CostBefore << " prije, " << stretch.costAfter
@@ -285,15 +270,23 @@ public:
   void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
   {
     std::cout << "Prolazi " << run.firstPass << " do " << run.lastPass << ": period od " << run.moves.size()
-              << " prolaza ponovljen " << timesText(run.repetitions) << " (sazeto), vrijednost funkcije cilja "
+              << " prolaza ponovljen " << timesText(run.repetitions) << " (sažeto), vrijednost funkcije cilja "
               << costBefore << " prije, " << run.costAfter << " poslije\n";
+    SkippedRun(run);
+  }
+
+  void Skipped(const TMove& move) override { applyMove(plan, move, 1); }
+  void SkippedRun(const TRepeatedRun& run) override
+  {
+    for (const TMove& move : run.moves)
+      applyMove(plan, move, run.repetitions);
   }
 
   // Closes the walk once OptimisePlan has returned its pass count.
   void finish(int64_t iterations)
   {
     if (exactSeen)
-      std::cout << "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n\n";
+      std::cout << "Tačni prolazi: nema više negativnog ciklusa, plan je najjeftiniji\n\n";
     else {
       printNoMove(iterations);
       std::cout << '\n';
@@ -301,45 +294,24 @@ public:
   }
 
 private:
-  static void printMove(const TMove& move, const char* indent)
+  void printMove(const TMove& move, const char* indent)
   {
-    std::cout << indent << "Prolaz " << move.pass << ": " << kindText(move) << ", ulazno polje "
-              << cornerText(move.corners[0]) << '\n'
-              << indent << "  uglovi:";
-    for (int k = 0; k < move.cornerCount; ++k)
-      std::cout << ' ' << (k % 2 == 0 ? '+' : '-') << cornerText(move.corners[k]);
-    std::cout << '\n'
+    TMove shown = move;
+    const bool entering = enteringFirst(plan, shown);
+    std::cout << indent << "Prolaz " << move.pass << ": " << stepKindText(move)
+              << (entering ? ", ulazno polje " + cornerText(shown.corners[0]) : ", bez ulaznog polja") << '\n'
+              << indent << "  uglovi: " << signedCorners(shown) << '\n'
               << indent << "  vrijednost " << move.value << ", pomjereno " << move.theta
               << ", vrijednost funkcije cilja " << move.costAfter << '\n';
-  }
-
-  // "1 put", "21 put", "2 puta", "11 puta".
-  static std::string timesText(int64_t count)
-  {
-    const bool once = count % 10 == 1 && count % 100 != 11;
-    return intToStr(count) + (once ? " put" : " puta");
-  }
-
-  // "1 prolaz", "2 prolaza", "21 prolaz".
-  static std::string passesText(int64_t count)
-  {
-    return intToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " prolaz" : " prolaza");
-  }
-
-  // "1 tacan prolaz", "2 tacna prolaza", "5 tacnih prolaza".
-  static std::string exactPassesText(int64_t count)
-  {
-    if (count % 10 == 1 && count % 100 != 11)
-      return intToStr(count) + " tacan prolaz";
-    const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-    return intToStr(count) + (few ? " tacna prolaza" : " tacnih prolaza");
+    applyMove(plan, move, 1);
   }
 
   static void printNoMove(int64_t pass)
   {
-    std::cout << "Prolaz " << pass << ": nijedan potez ne snizava vrijednost funkcije cilja\n";
+    std::cout << "Prolaz " << pass << ": nijedan potez ne snižava vrijednost funkcije cilja\n";
   }
 
+  TModel plan;  // the plan as the printed moves leave it
   bool exactSeen = false;
 };
 
@@ -373,7 +345,7 @@ void writeSolution(const TOptions& options, TModel& model, const std::string& na
   if (several)
     std::cout << "==> " << name << " <==\n";
   std::cout << "Pocetno rjesenje\n" << planText(initial) << '\n';
-  TStepPrinter printer;
+  TStepPrinter printer(initial);
   TPassSummary summary(printer, printer, PlanCost(initial));
   TPassObserver* observer = nullptr;
   if (format == TFormat::Steps)

@@ -6,6 +6,8 @@
 
 #include "report/plantable.h"
 #include "report/stylesheet.h"
+#include "report/textbook.h"
+#include "report/wording.h"
 #include "solver/conversion.h"
 #include "solver/passscan.h"
 
@@ -16,55 +18,41 @@ std::string passId(int64_t pass)
   return "prolaz-" + intToStr(pass);
 }
 
-// "4 ugla", "6 uglova", "22 ugla": a count of corners with its noun.
-std::string cornersText(int count)
-{
-  const bool few = count % 10 >= 2 && count % 10 <= 4 && (count % 100 < 12 || count % 100 > 14);
-  return intToStr(count) + (few ? " ugla" : " uglova");
-}
-
-// "1 put", "250 puta".
-std::string timesText(int64_t count)
-{
-  return intToStr(count) + (count % 10 == 1 && count % 100 != 11 ? " put" : " puta");
-}
-
-std::string kindText(const TMove& move)
-{
-  if (move.kind == mkRectangle)
-    return "pravougaonik";
-  if (move.kind == mkExact)
-    return "tačan prolaz";
-  return "petlja od " + cornersText(move.cornerCount);
-}
-
-// "+(1, 3) −(1, 1) +(2, 1) ...": the corners in loop order with their signs.
-std::string cornerList(const TMove& move)
-{
-  std::string text;
-  for (int t = 0; t < move.cornerCount; ++t)
-    text += std::string(t > 0 ? " " : "") + (t % 2 == 0 ? "+" : "−") + CornerText(move.corners[t]);
-  return text;
-}
-
 std::string fact(const std::string& term, const std::string& text)
 {
   return "<dt>" + term + "</dt><dd>" + text + "</dd>\n";
 }
 
-// The facts of an applied move: its corners, theta, its value and the cost
+// A fact of the textbook's, which a page leaves out beside a table too wide
+// for more.
+std::string textbookFact(const std::string& term, const std::string& text)
+{
+  return "<dt class=\"textbook\">" + term + "</dt><dd class=\"textbook\">" + text + "</dd>\n";
+}
+
+// The facts of an applied move: how the pass chose it (given its scan), the
+// cell that enters the plan (none for a cycle of the plan's own cells), its
+// corners, theta, its value written out as the sum of its corners' costs, the
+// entering cell's reduced cost by the textbook's potentials and the cost
 // after it, from the cost before it.
-std::string moveFacts(const TMove& move, int64_t costBefore)
+std::string moveFacts(const TModel& plan, const TTextbookPlan& textbook, const TPassScan* scan, const TMove& move,
+                      bool entering)
 {
   const bool exact = move.kind == mkExact;
   std::string text = "<dl class=\"facts\">\n";
-  text += fact("Ulazno polje", CornerText(move.corners[0]));
-  text += fact(exact ? "Ciklus" : "Uglovi", (exact ? cornersText(move.cornerCount) + ": " : "") + cornerList(move));
-  text += fact("θ", intToStr(move.theta) + (exact ? ", najveća količina koju ciklus dopušta"
-                                                  : ", najmanja količina u uglovima sa znakom −"));
-  text += fact(exact ? "Vrijednost ciklusa" : "Vrijednost poteza", intToStr(move.value) + " po jedinici");
-  text += fact("Vrijednost funkcije cilja", intToStr(costBefore) + " + " + intToStr(move.theta) + " · (" +
-                                                intToStr(move.value) + ") = " + intToStr(move.costAfter));
+  if (scan)
+    text += textbookFact("Izbor", choiceText(*scan, move));
+  text += fact("Ulazno polje", entering ? cornerText(move.corners[0]) : "nema (ciklus zauzetih polja)");
+  text +=
+      fact(exact ? "Ciklus" : "Uglovi", (exact ? cornerCountText(move.cornerCount) + ": " : "") + signedCorners(move));
+  text += fact("θ", numberText(move.theta) + (exact ? ", najveća količina koju ciklus dopušta"
+                                                    : ", najmanja količina u uglovima sa znakom −"));
+  text += fact(exact ? "Vrijednost ciklusa" : "Vrijednost poteza", numberText(move.value) + " po jedinici");
+  text += textbookFact("Zbir uglova", cornerSumHtml(textbook.table, move));
+  if (const std::string reduced = entering ? enteringText(textbook, move) : ""; !reduced.empty())
+    text += textbookFact("Relativna cijena", reduced);
+  text += fact("Vrijednost funkcije cilja", numberText(PlanCost(plan)) + " + " + numberText(move.theta) + " · (" +
+                                                numberText(move.value) + ") = " + numberText(move.costAfter));
   return text + "</dl>\n";
 }
 
@@ -73,16 +61,16 @@ std::string balanceNote(const TModel& model)
   const int64_t capacity = totalCapacity(model);
   const int64_t demand = totalDemand(model);
   if (capacity > demand)
-    return "Zadatak je otvoren: ukupni kapacitet (" + intToStr(capacity) + ") veći je od ukupnih potreba (" +
-           intToStr(demand) + "): količina " + intToStr(capacity - demand) +
+    return "Zadatak je otvoren: ukupni kapacitet (" + numberText(capacity) + ") veći je od ukupnih potreba (" +
+           numberText(demand) + "): količina " + numberText(capacity - demand) +
            " ostaje neotpremljena. Kolona „Višak“ u planovima pokazuje koliko koje izvorište "
            "zadržava.";
   if (demand > capacity)
-    return "Zadatak je otvoren: ukupne potrebe (" + intToStr(demand) + ") veće su od ukupnog kapaciteta (" +
-           intToStr(capacity) + "): količina " + intToStr(demand - capacity) +
+    return "Zadatak je otvoren: ukupne potrebe (" + numberText(demand) + ") veće su od ukupnog kapaciteta (" +
+           numberText(capacity) + "): količina " + numberText(demand - capacity) +
            " ostaje nepokrivena. Red „Manjak“ u planovima pokazuje koliko kojem odredištu "
            "nedostaje.";
-  return "Zadatak je zatvoren: ukupni kapacitet jednak je ukupnim potrebama (" + intToStr(capacity) + ").";
+  return "Zadatak je zatvoren: ukupni kapacitet jednak je ukupnim potrebama (" + numberText(capacity) + ").";
 }
 
 int occupiedCount(const TModel& model)
@@ -130,7 +118,8 @@ std::string foldNote(int64_t firstPass, int64_t lastPass)
 THtmlReport::THtmlReport(std::ostream& out, const TModel& initial, const TReportName& name, bool fold)
     : out(out), plan(initial), fold(fold)
 {
-  out << "<!DOCTYPE html>\n<html lang=\"hbs-Latn\">\n<head>\n<meta charset=\"utf-8\">\n"
+  out << "<!DOCTYPE html>\n<html lang=\"sh\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"color-scheme\" content=\"light\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>"
       << ReportTitleHtml(plan, name) << "</title>\n<style>" << ReportStyleSheet << PageFrameCss(plan, name)
@@ -157,11 +146,12 @@ void THtmlReport::writeInitialPlan()
   out << "<section class=\"block\" id=\"pocetno\">\n<h2>Početno rješenje</h2>\n"
          "<p>Pravilo sjeverozapadnog ugla puni polja od gornjeg lijevog ugla: svako polje dobija koliko dopuštaju "
          "preostali kapacitet njegovog reda i preostale potrebe njegove kolone.</p>\n"
-      << PlanTable(plan, {.Label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>" << PlanCost(plan)
-      << "</strong>. Broj zauzetih polja: " << occupied << (occupied < basis ? ", manje od" : ", koliko i")
-      << " m + n − 1 = " << basis << (occupied < basis ? " (plan je degenerisan)." : ".") << "</p>\n</section>\n"
+      << PlanTable(plan, {.Label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>"
+      << numberText(PlanCost(plan)) << "</strong>. Broj zauzetih polja: " << occupied
+      << (occupied < basis ? ", manje od" : ", koliko i") << " m + n − 1 = " << basis
+      << (occupied < basis ? " (plan je degenerisan)." : ".") << "</p>\n</section>\n"
       << "<h2 id=\"prolazi\">Prolazi</h2>\n"
-      << legend;
+      << legend << TextbookLegendHtml << RuleHtml;
 }
 
 void THtmlReport::passScanned(const TPassScan& scan)
@@ -197,10 +187,11 @@ void THtmlReport::repeatedRun(const TRepeatedRun& run)
       << run.firstPass << "–" << run.lastPass << ": ponovljeni period od " << period << " prolaza</h3>\n<p>Od prolaza "
       << run.firstPass << " do prolaza " << run.lastPass << " isti niz od " << period << " prolaza ponovio se "
       << timesText(run.repetitions)
-      << ": isti potezi, iste količine θ, a vrijednost funkcije cilja u svakom periodu padne za " << periodSaving
+      << ": isti potezi, iste količine θ, a vrijednost funkcije cilja u svakom periodu padne za "
+      << numberText(periodSaving)
       << ". Period je ispod prikazan jednom, u cjelini.</p>\n<p>Poslije svih ponavljanja vrijednost funkcije cilja "
          "je <strong>"
-      << run.costAfter << "</strong>.</p>\n</div>\n";
+      << numberText(run.costAfter) << "</strong>.</p>\n</div>\n";
   for (const TMove& move : run.moves) {
     const TPassScan scan = scanPass(plan, move.pass);
     writeMovePass(move, &scan);
@@ -221,8 +212,8 @@ void THtmlReport::Stretch(const TPassStretch& stretch)
   if (stretch.Runs > 0)
     out << "; od toga u ponovljenim periodima " << stretch.RunPasses << " (nizova ponovljenih perioda: " << stretch.Runs
         << ")";
-  out << ". Vrijednost funkcije cilja prije njih je " << stretch.CostBefore << ", poslije njih <strong>"
-      << stretch.costAfter << "</strong>.</p>\n</section>\n";
+  out << ". Vrijednost funkcije cilja prije njih je " << numberText(stretch.CostBefore) << ", poslije njih <strong>"
+      << numberText(stretch.costAfter) << "</strong>.</p>\n</section>\n";
 }
 
 void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
@@ -233,8 +224,8 @@ void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
       << "–" << run.lastPass << ": ponovljeni period od " << run.moves.size() << " prolaza</h3>\n<p>Od prolaza "
       << run.firstPass << " do prolaza " << run.lastPass << " isti niz od " << run.moves.size()
       << " prolaza ponovio se " << timesText(run.repetitions)
-      << "; period ovdje nije prikazan. Vrijednost funkcije cilja prije ponavljanja je " << costBefore
-      << ", poslije njih <strong>" << run.costAfter << "</strong>.</p>\n</section>\n";
+      << "; period ovdje nije prikazan. Vrijednost funkcije cilja prije ponavljanja je " << numberText(costBefore)
+      << ", poslije njih <strong>" << numberText(run.costAfter) << "</strong>.</p>\n</section>\n";
   SkippedRun(run);
 }
 
@@ -262,34 +253,52 @@ void THtmlReport::writePendingScan()
   const TPassScan scan = *pending;
   pending.reset();
   enterPass(scan.pass);
+  const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(scan.pass) << "\">\n<h3>Prolaz " << scan.pass
       << ": nema poteza</h3>\n"
-      << PlanTable(plan, {.Scan = &scan, .Label = "Plan prolaza " + intToStr(scan.pass)})
+      << PlanTable(plan, {.Scan = &scan,
+                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .Label = "Plan prolaza " + intToStr(scan.pass)})
       << "<p>Nijedno prazno polje nema negativnu vrijednost, pa nijedan ispitani potez ne snižava vrijednost "
          "funkcije cilja ("
-      << PlanCost(plan) << "). Prolazi po petljama i pravougaonicima ovdje završavaju.</p>\n</section>\n";
+      << numberText(PlanCost(plan)) << "). Prolazi po petljama i pravougaonicima ovdje završavaju.</p>\n"
+      << textbookHtml(textbook, &scan, false) << "</section>\n";
 }
 
 void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
 {
   enterPass(move.pass);
+  const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass << ": "
-      << kindText(move) << "</h3>\n"
-      << PlanTable(plan, {.Scan = scan, .Move = &move, .Label = "Plan prolaza " + intToStr(move.pass)});
+      << moveKindText(move) << "</h3>\n"
+      << PlanTable(plan, {.Scan = scan,
+                          .Move = &move,
+                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .Label = "Plan prolaza " + intToStr(move.pass)});
   if (move.kind == mkRectangle)
-    out << "<p>Polje " << CornerText(move.corners[0])
+    out << "<p>Polje " << cornerText(move.corners[0])
         << " nema petlju, pa ga prolaz vrednuje pravougaonikom kroz najnižu zauzetu kolonu njegovog reda.</p>\n";
-  out << moveFacts(move, PlanCost(plan)) << "</section>\n";
+  out << moveFacts(plan, textbook, scan, move, true) << textbookHtml(textbook, scan, true) << "</section>\n";
   apply(move, 1);
 }
 
+// The solver gives an exact cycle from the first cell that grows, which can
+// be one the plan already uses; the report begins it, and frames, at the
+// corner that enters the plan.
 void THtmlReport::writeExactPass(const TMove& move)
 {
   enterPass(move.pass);
+  TMove shown = move;
+  const bool entering = enteringFirst(plan, shown);
+  const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass exact\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass
       << ": tačan prolaz</h3>\n"
-      << exactReason << PlanTable(plan, {.Move = &move, .Label = "Plan prolaza " + intToStr(move.pass)})
-      << moveFacts(move, PlanCost(plan)) << "</section>\n";
+      << exactReason
+      << PlanTable(plan, {.Move = &shown,
+                          .FrameEntering = entering,
+                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .Label = "Plan prolaza " + intToStr(move.pass)})
+      << moveFacts(plan, textbook, nullptr, shown, entering) << textbookHtml(textbook, nullptr, true) << "</section>\n";
   apply(move, 1);
 }
 
@@ -306,13 +315,7 @@ void THtmlReport::enterPass(int64_t pass)
 
 void THtmlReport::apply(const TMove& move, int64_t times)
 {
-  for (int t = 0; t < move.cornerCount; ++t) {
-    const TCorner& corner = move.corners[t];
-    if (corner.row > 0 && corner.col > 0) {
-      int32_t& amount = plan.Cells[corner.row][corner.col].Amount;
-      amount = static_cast<int32_t>(amount + (t % 2 == 0 ? 1 : -1) * times * int64_t{move.theta});
-    }
-  }
+  applyMove(plan, move, times);
 }
 
 void THtmlReport::finish(const TModel& final, int64_t iterations)
@@ -320,10 +323,14 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
   writePendingScan();
   if (firstFolded > 0)
     out << "</details>\n" << foldNote(firstFolded, iterations);
+  const TTextbookPlan proof = proofPlan(final);
   out << "<section class=\"block\" id=\"rjesenje\">\n<h2>Optimalno rješenje</h2>\n"
-      << PlanTable(final, {.Label = "Optimalni plan"}) << "<p class=\"result\">Broj iteracija : " << iterations
-      << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << PlanCost(final)
-      << "</p>\n</section>\n</main>\n</body>\n</html>\n";
+      << PlanTable(final,
+                   {.Potentials = proof.potentials.defined ? &proof.potentials : nullptr, .Label = "Optimalni plan"})
+      << "<p class=\"result\">Broj iteracija : " << iterations
+      << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << numberText(PlanCost(final))
+      << "</p>\n</section>\n"
+      << proofHtml(proof) << "</main>\n</body>\n</html>\n";
 }
 
 int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress,

@@ -5,8 +5,10 @@
 #include "report/jsonsolution.h"
 
 #include <utility>
+#include <vector>
 
 #include "solver/conversion.h"
+#include "solver/potentials.h"
 
 namespace {
 
@@ -87,6 +89,43 @@ std::string listOf(const int32_t* values, int count)
   return text + ']';
 }
 
+// [[1,2],[3,1]]: cells as [row, column] from 1.
+std::string cellList(const std::vector<TTableCell>& cells)
+{
+  std::string text = "[";
+  for (size_t k = 0; k < cells.size(); ++k)
+    text += (k > 0 ? ",[" : "[") + intToStr(cells[k].row) + ',' + intToStr(cells[k].col) + ']';
+  return text + ']';
+}
+
+// The proof of a balanced problem's final plan: the potentials of a spanning
+// tree of it, its ε cells, and the empty cells outside the tree whose reduced
+// cost is 0; nothing when no such tree is found.
+std::string potentialFields(const TModel& final)
+{
+  const TTransportTable table = transportTable(final);
+  const TPotentials p = optimalPotentials(table);
+  if (!p.defined)
+    return {};
+  std::string u = "[";
+  for (int i = 1; i <= p.rows; ++i)
+    u += (i > 1 ? "," : "") + intToStr(p.u[i]);
+  std::string v = "[";
+  for (int j = 1; j <= p.cols; ++j)
+    v += (j > 1 ? "," : "") + intToStr(p.v[j]);
+  std::vector<TTableCell> epsilon;
+  std::vector<TTableCell> alternatives;
+  for (int i = 1; i <= p.rows; ++i)
+    for (int j = 1; j <= p.cols; ++j) {
+      if (p.epsilon[i][j])
+        epsilon.push_back({i, j});
+      else if (!p.inTree[i][j] && table.amount[i][j] == 0 && p.reduced[i][j] == 0)
+        alternatives.push_back({i, j});
+    }
+  return ",\"potentials\":{\"u\":" + u + "],\"v\":" + v + "],\"epsilon\":" + cellList(epsilon) +
+         "},\"alternative_optima\":" + cellList(alternatives);
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view bytes)
@@ -140,6 +179,8 @@ std::string JsonSolutionLine(const TJsonSolution& solution)
   for (const auto& [name, value] : wide)
     if (value > ExactJsonInteger || value < -ExactJsonInteger)
       text += ",\"" + std::string(name) + "\":\"" + intToStr(value) + '"';
+  if (totalCapacity(initial) == totalDemand(initial))
+    text += potentialFields(final);
   if (solution.File)
     text += ",\"file\":" + JsonString(*solution.File);
   return text + "}\n";

@@ -7,8 +7,9 @@
 // transport-solve --json prints it (docs/json.md describes every field): the
 // fields rows, columns, initial, plan, iterations and cost first, in that
 // order, then the problem, the initial cost, whether it is balanced, the count
-// of exact passes, the exact digits of any number beyond 2^53 and, with
-// several files, the file's name.
+// of exact passes, the exact digits of any number beyond 2^53, for a balanced
+// problem the potentials that prove the plan the cheapest and its alternative
+// optima (solver/potentials.h) and, with several files, the file's name.
 
 #include <cstdint>
 #include <optional>

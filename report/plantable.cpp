@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "report/wording.h"
 #include "solver/conversion.h"
 
 namespace {
@@ -73,9 +74,10 @@ public:
 };
 
 // The column widths of a grid, wide enough for the longest text of a cell.
-std::vector<int> columnWidths(const TGrid& grid, size_t mainChars, size_t costChars)
+std::vector<int> columnWidths(const TGrid& grid, size_t mainChars, size_t costChars, size_t potentialChars)
 {
-  const int cell = std::max<int>({440, 66 * int(mainChars) + 140, 46 * int(costChars) + 180});
+  const int cell =
+      std::max<int>({440, 66 * int(mainChars) + 140, 46 * int(costChars) + 180, 48 * int(potentialChars) + 60});
   std::vector<int> widths(grid.colCount(), cell);
   widths[0] = 660;                                   // "Izvoriste 10"
   widths[grid.capacityCol()] = std::max(cell, 560);  // "Kapaciteti"
@@ -92,7 +94,7 @@ public:
         const TCorner& corner = content.Move->corners[t];
         sign[grid.rowOf(corner)][grid.colOf(corner)] = t % 2 == 0 ? "+" : "−";
       }
-    widths = columnWidths(grid, longestMainText(), longestCostText());
+    widths = columnWidths(grid, longestMainText(), longestCostText(), longestPotentialText());
     left.push_back(0);
     for (int w : widths)
       left.push_back(left.back() + w);
@@ -124,9 +126,9 @@ private:
   std::string cell(int r, int c) const
   {
     if (r == 0)
-      return c == 0 ? "<td class=\"head\"></td>" : header("col", columnHeader(c));
+      return c == 0 ? "<td class=\"head\"></td>" : header("col", columnHeader(c), potential('v', c));
     if (c == 0)
-      return header("row", rowHeader(r));
+      return header("row", rowHeader(r), potential('u', r));
     if (r == grid.demandRow() || c == grid.capacityCol())
       return totalCell(r, c);
     if (r == grid.slackRow())
@@ -142,17 +144,48 @@ private:
   {
     std::string text;
     if (r == grid.demandRow() && c == grid.capacityCol())
-      text = grid.Balanced ? intToStr(grid.Total) : "";
+      text = grid.Balanced ? numberText(grid.Total) : "";
     else if (r == grid.demandRow() && c != grid.slackCol())
-      text = intToStr(model.Demand[c]);
+      text = numberText(model.Demand[c]);
     else if (c == grid.capacityCol() && r != grid.slackRow())
-      text = intToStr(model.Capacity[r]);
+      text = numberText(model.Capacity[r]);
     return "<td class=\"total\">" + text + "</td>";
   }
 
-  static std::string header(const char* scope, const std::string& text)
+  // "u = −4" under the header of row 2, "v = 17" under that of column 3
+  // (the slack row's and column's too); nothing for the totals.
+  std::string potential(char name, int k) const
   {
-    return std::string("<th scope=\"") + scope + "\"><span class=\"head\">" + text + "</span></th>";
+    if (!content.Potentials)
+      return {};
+    const TPotentials& p = *content.Potentials;
+    const bool row = name == 'u';
+    if (k > (row ? p.rows : p.cols))
+      return {};
+    return std::string("<span class=\"pot\">") + name + " = " + numberText(row ? p.u[k] : p.v[k]) + "</span>";
+  }
+
+  // What the textbook writes into cell (i, j) of the tree's table when it
+  // ships nothing: ε for a cell of the tree, the reduced cost of a cell
+  // outside it, marked where the pass computed something else.
+  std::string textbookMarks(int i, int j, int64_t amount) const
+  {
+    if (!content.Potentials || amount != 0)
+      return {};
+    const TPotentials& p = *content.Potentials;
+    if (p.epsilon[i][j])
+      return "<span class=\"eps\">ε</span>";
+    if (p.inTree[i][j])
+      return {};
+    const bool differs = content.Scan && i <= model.RowCount && j <= model.ColCount && content.Scan->empty[i][j] &&
+                         reducedCostDiffers(*content.Scan, p, i, j);
+    return std::string("<span class=\"rc") + (differs ? " differs\">*" : "\">") + numberText(p.reduced[i][j]) +
+           "</span>";
+  }
+
+  static std::string header(const char* scope, const std::string& text, const std::string& potential = {})
+  {
+    return std::string("<th scope=\"") + scope + "\"><span class=\"head\">" + text + "</span>" + potential + "</th>";
   }
   std::string columnHeader(int c) const
   {
@@ -176,25 +209,26 @@ private:
 
   std::string slackCell(int r, int c, const TCorner& corner, int64_t amount) const
   {
-    return openCell(r, c, corner, "slack") + "<span class=\"amt\">" + intToStr(amount) + "</span></td>";
+    return openCell(r, c, corner, "slack") + "<span class=\"amt\">" + numberText(amount) + "</span>" +
+           textbookMarks(r, c, amount) + "</td>";
   }
 
   std::string planCell(int i, int j) const
   {
     const TCell& cell = model.Cells[i][j];
     if (content.CostsOnly)
-      return openCell(i, j, {i, j}, "") + "<span class=\"amt\">" + intToStr(cell.Cost) + "</span></td>";
-    std::string text = openCell(i, j, {i, j}, "") + "<span class=\"cost\">" + intToStr(cell.Cost) + "</span>";
+      return openCell(i, j, {i, j}, "") + "<span class=\"amt\">" + numberText(cell.Cost) + "</span></td>";
+    std::string text = openCell(i, j, {i, j}, "") + "<span class=\"cost\">" + numberText(cell.Cost) + "</span>";
     if (cell.Amount != 0)
-      text += "<span class=\"amt\">" + intToStr(cell.Amount) + "</span>";
+      text += "<span class=\"amt\">" + numberText(cell.Amount) + "</span>";
     else if (content.Scan && content.Scan->empty[i][j]) {
       if (!content.Scan->hasMove[i][j])
         text += "<span class=\"val none\">–</span>";
       else
         text += std::string("<span class=\"val") + (content.Scan->byLoop[i][j] ? "" : " rect") + "\">" +
-                intToStr(content.Scan->value[i][j]) + "</span>";
+                numberText(content.Scan->value[i][j]) + "</span>";
     }
-    return text + "</td>";
+    return text + textbookMarks(i, j, cell.Amount) + "</td>";
   }
 
   size_t longestMainText() const
@@ -215,12 +249,25 @@ private:
       fit(grid.Total);
     return longest;
   }
+  // "v = −17", in the smaller font of a header.
+  size_t longestPotentialText() const
+  {
+    size_t longest = 0;
+    if (content.Potentials)
+      for (int j = 1; j <= content.Potentials->cols; ++j)
+        longest = std::max(longest, intToStr(content.Potentials->v[j]).size() + 4);
+    return longest;
+  }
   size_t longestCostText() const
   {
     size_t longest = 1;
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j)
         longest = std::max(longest, intToStr(model.Cells[i][j].Cost).size());
+    if (content.Potentials)  // a reduced cost and its mark
+      for (int i = 1; i <= content.Potentials->rows; ++i)
+        for (int j = 1; j <= content.Potentials->cols; ++j)
+          longest = std::max(longest, intToStr(content.Potentials->reduced[i][j]).size() + 1);
     return content.CostsOnly ? 1 : longest;
   }
 
@@ -240,15 +287,18 @@ private:
     const int r = grid.rowOf(move.corners[0]);
     const int c = grid.colOf(move.corners[0]);
     constexpr int inset = 10;
-    return "<svg class=\"move\" viewBox=\"0 0 " + emText(left.back()) + " " + emText(grid.rowCount() * RowHeight) +
-           "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
-           "<path d=\"" +
-           path +
-           " Z\" vector-effect=\"non-scaling-stroke\"/>"
-           "<rect x=\"" +
-           emText(left[c] + inset) + "\" y=\"" + emText(r * RowHeight + inset) + "\" width=\"" +
-           emText(widths[c] - 2 * inset) + "\" height=\"" + emText(RowHeight - 2 * inset) +
-           "\" vector-effect=\"non-scaling-stroke\"/></svg>\n";
+    // The colours are the drawing's own, so that a forced dark mode cannot
+    // turn the line as dark as its background.
+    std::string svg = "<svg class=\"move\" viewBox=\"0 0 " + emText(left.back()) + " " +
+                      emText(grid.rowCount() * RowHeight) +
+                      "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
+                      "<path d=\"" +
+                      path + " Z\" fill=\"none\" stroke=\"#000\" vector-effect=\"non-scaling-stroke\"/>";
+    if (content.FrameEntering)
+      svg += "<rect x=\"" + emText(left[c] + inset) + "\" y=\"" + emText(r * RowHeight + inset) + "\" width=\"" +
+             emText(widths[c] - 2 * inset) + "\" height=\"" + emText(RowHeight - 2 * inset) +
+             "\" fill=\"none\" stroke=\"#000\" vector-effect=\"non-scaling-stroke\"/>";
+    return svg + "</svg>\n";
   }
 
   const TModel& model;
@@ -266,9 +316,7 @@ std::string PlanTable(const TModel& model, const TTableContent& content)
   return TTableWriter(model, content).html();
 }
 
-std::string CornerText(const TCorner& corner)
+bool reducedCostDiffers(const TPassScan& scan, const TPotentials& potentials, int i, int j)
 {
-  const std::string row = corner.row == 0 ? "manjak" : intToStr(corner.row);
-  const std::string col = corner.col == 0 ? "višak" : intToStr(corner.col);
-  return '(' + row + ", " + col + ')';
+  return !scan.hasMove[i][j] || scan.value[i][j] != potentials.reduced[i][j];
 }

@@ -5,7 +5,10 @@
 #pragma once
 // One table of a report: the cost table of the problem, or a plan with the
 // costs in the corners of its cells, the values a pass computed for its empty
-// cells and the chosen move drawn over it.
+// cells, the chosen move drawn over it and, beside them, the textbook's
+// potentials of the plan: u_i under the header of each row, v_j under that of
+// each column, each empty cell's reduced cost in its lower right corner and
+// the ε cells of its tree.
 //
 // Every row of a table has the same height and every column a width fixed in
 // em, so the SVG laid over the table can place the corners' centres in the
@@ -15,18 +18,26 @@
 
 #include "solver/model.h"
 #include "solver/optimise.h"
+#include "solver/potentials.h"
 
 struct TTableContent {
   bool CostsOnly = false;           // the cost table of the problem: costs, capacities, demands
   const TPassScan* Scan = nullptr;  // values written into the empty cells
   const TMove* Move = nullptr;      // drawn over the table, signs in its corners
-  std::string Label;                // the table's accessible name
+  bool FrameEntering = true;        // the move's first corner framed as the cell that enters
+  // Of the plan's tree, the slack row or column of an unbalanced problem
+  // included (transportTable); a reduced cost that differs from the value of
+  // Scan is marked.
+  const TPotentials* Potentials = nullptr;
+  std::string Label;  // the table's accessible name
 };
+
+// Whether the textbook's reduced cost of the empty cell (i, j) differs from
+// what the scan gives it: another value, or none where the cell has neither a
+// loop nor a rectangle.
+bool reducedCostDiffers(const TPassScan& scan, const TPotentials& potentials, int i, int j);
 
 // The table as an HTML fragment. A plan of an unbalanced problem gets a column
 // "Višak" (capacity left unshipped per source) or a row "Manjak" (demand left
 // unmet per destination), where the slack corners of an exact move lie.
 std::string PlanTable(const TModel& model, const TTableContent& content);
-
-// "(2, 3)"; a slack corner of an exact move is "(2, višak)" or "(manjak, 3)".
-std::string CornerText(const TCorner& corner);

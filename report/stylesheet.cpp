@@ -18,7 +18,7 @@
 // landscape page ("wide"), where it has half again as much room. The margins
 // of the pages hold the report's name and the page number (pageframe.h).
 const char ReportStyleSheet[] = R"css(
-:root { color: #000; background: #fff; font: 15px/1.4 "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
+:root { color-scheme: light; color: #000; background: #fff; font: 15px/1.4 "DejaVu Sans", "Nimbus Sans", Arial, sans-serif; }
 body { max-width: 62em; margin: 1.5em auto; padding: 0 1em; }
 h1 { font-size: 1.6em; margin: 0 0 .2em; }
 h2 { font-size: 1.3em; margin: 1.4em 0 .5em; }
@@ -48,6 +48,11 @@ table.plan th .head { font-size: .8em; }
 .val { font-style: italic; }
 .val.rect::after { content: "p"; font-size: .7em; vertical-align: super; }
 td.total .amt, td.slack .amt { font-weight: normal; background: #f2f2f2; }
+.rc, .eps { position: absolute; z-index: 2; bottom: 0; font-size: .72em; line-height: 1.25; padding: 0 .25em; }
+.rc { right: 0; border-left: 1px dotted #000; border-top: 1px dotted #000; background: #fff; }
+.rc.differs { text-decoration: underline; font-weight: bold; }
+.eps { left: 0; font-style: italic; }
+th .pot { display: block; font-size: .8em; line-height: 1.1; font-style: italic; }
 svg.move { position: absolute; left: 0; top: 0; width: 100%; height: 100%; z-index: 1; overflow: visible;
   pointer-events: none; }
 svg.move path { fill: none; stroke: #000; stroke-width: 2.5px; stroke-linejoin: round; }
@@ -85,6 +90,10 @@ details > summary { cursor: pointer; font-weight: bold; margin: 0 0 1em; }
   .grid { font-size: clamp(8pt, calc(var(--fit, 1) * 10.1pt), 8.5pt); }
   table.plan td, table.plan th { height: 2.2em; }
   .cost { font-size: max(8pt, .72em); }
+  .rc, .eps { font-size: max(8pt, .72em); }
+  th .pot { font-size: max(8pt, .8em); }
+  .block:has(.grid[style*="--fit"]) :is(.textbook, .differs) { display: none; }
+  sub { font-size: max(8pt, .8em); }
   table.plan th .head { font-size: max(8pt, .8em); }
   .val.rect::after { font-size: max(8pt, .7em); }
   dl.facts { margin-top: .4em; }

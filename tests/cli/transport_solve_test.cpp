@@ -161,6 +161,15 @@ int64_t costOf(const TProblem& problem, const TMatrix& plan)
 
 class WorkedExample : public testing::TestWithParam<TWorkedExample> {};
 
+// The proof of each example's final plan in --json: potentials from u1 = 0 on
+// its tree, the ε cells of the tree and the alternative optima.
+const std::map<std::string, std::string> proofOf = {
+    {"LoopOfSixWithTies",
+     R"("potentials":{"u":[0,-4,-1],"v":[5,3,8],"epsilon":[[1,2]]},"alternative_optima":[[2,3],[3,1]])"},
+    {"Rectangle", R"("potentials":{"u":[0,4],"v":[2,4,2],"epsilon":[]},"alternative_optima":[])"},
+    {"BeyondTheBoundedSearch", R"("potentials":{"u":[0,-1],"v":[1,8,3,1],"epsilon":[[1,2]]},"alternative_optima":[])"},
+};
+
 TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
 {
   const TWorkedExample& e = GetParam();
@@ -178,7 +187,7 @@ TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
                 ",\"initialCost\":" + std::to_string(costOf(e.Problem, e.Initial)) +
                 ",\"balanced\":" + (total(e.Problem.Capacities) == total(e.Problem.Demands) ? "true" : "false") +
                 ",\"exactPasses\":" + std::to_string(std::count(e.MoveKinds.begin(), e.MoveKinds.end(), mkExact)) +
-                "}\n");
+                "," + proofOf.at(e.Name) + "}\n");
   EXPECT_EQ(result.err, "");
 }
 
@@ -247,31 +256,39 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StepsCase{"WalksThroughEveryPass",
                               example("loop6-ties.zd"),
                               {},
-                              {"Prolaz 1: petlja od 6 uglova, ulazno polje (1,3)\n"
-                               "  uglovi: +(1,3) -(1,1) +(2,1) -(2,2) +(3,2) -(3,3)\n"
+                              {"Prolaz 1: petlja od 6 uglova, ulazno polje (1, 3)\n"
+                               "  uglovi: +(1, 3) −(1, 1) +(2, 1) −(2, 2) +(3, 2) −(3, 3)\n"
                                "  vrijednost -9, pomjereno 2, vrijednost funkcije cilja 36\n"
-                               "Prolaz 2: nijedan potez ne snizava vrijednost funkcije cilja\n",
+                               "Prolaz 2: nijedan potez ne snižava vrijednost funkcije cilja\n",
                                "Broj iteracija : 2\n"}},
                     StepsCase{"NamesRectangleMoves",
                               example("rectangle.zd"),
                               {},
-                              {"Prolaz 1: pravougaonik, ulazno polje (1,3)\n"
-                               "  uglovi: +(1,3) -(1,1) +(2,1) -(2,3)\n"
+                              {"Prolaz 1: pravougaonik, ulazno polje (1, 3)\n"
+                               "  uglovi: +(1, 3) −(1, 1) +(2, 1) −(2, 3)\n"
                                "  vrijednost -1, pomjereno 3, vrijednost funkcije cilja 68\n"}},
                     StepsCase{"MarksExactPasses",
                               example("exact-passes.zd"),
                               {},
-                              {"Prolaz 1: nijedan potez ne snizava vrijednost funkcije cilja\n"
-                               "Prolaz 2: tacan prolaz, negativni ciklus od 4 ugla, ulazno polje ",
+                              {"Prolaz 1: nijedan potez ne snižava vrijednost funkcije cilja\n"
+                               "Prolaz 2: tačan prolaz, negativni ciklus od 4 ugla, ulazno polje ",
                                "vrijednost funkcije cilja 12\n"
-                               "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"}},
+                               "Tačni prolazi: nema više negativnog ciklusa, plan je najjeftiniji\n"}},
                     // Capacity 20 for a demand of 6: the exact pass moves the
                     // unshipped rest, and its cycle runs through the surplus
                     // of the sources.
                     StepsCase{"NamesSlackCornersOfAnUnbalancedProblem",
                               QStringLiteral("-"),
                               problemFile(problem({{1, 9}, {9, 1}}, {10, 10}, {3, 3})),
-                              {",visak)", "Vrijednost funkcije cilja je: 6\n"}}),
+                              {", višak)", "Vrijednost funkcije cilja je: 6\n"}},
+                    // Capacity 25 for a demand of 47: the exact pass is named
+                    // by the corner that enters the plan, the unmet demand of
+                    // destination 1, and its corners begin there.
+                    StepsCase{"EntersAnExactCycleAtAnEmptyCorner",
+                              QStringLiteral("-"),
+                              problemFile(problem({{7, 5, 3}, {5, 9, 9}}, {10, 15}, {22, 10, 15})),
+                              {"Prolaz 3: tačan prolaz, negativni ciklus od 4 ugla, ulazno polje (manjak, 1)\n"
+                               "  uglovi: +(manjak, 1) −(1, 1) +(1, 2) −(manjak, 2)\n"}}),
     [](const testing::TestParamInfo<StepsCase>& info) { return std::string(info.param.name); });
 
 // Forty million passes, nearly all of them two moves that alternate: the
@@ -281,7 +298,8 @@ TEST(Steps, ListsARepeatedRunOnceWithItsPeriod)
 {
   const RunResult json = run({QStringLiteral("--json"), example("many-passes.zd")});
   EXPECT_NE(json.out.find(R"("iterations":40491017,"cost":-1256585065077,)"), std::string::npos) << json.out;
-  EXPECT_NE(json.out.find(R"("initialCost":35838076129,"balanced":true,"exactPasses":1})"), std::string::npos)
+  EXPECT_NE(json.out.find(R"("initialCost":35838076129,"balanced":true,"exactPasses":1,"potentials":)"),
+            std::string::npos)
       << json.out;
   const RunResult steps = run({QStringLiteral("--steps"), example("many-passes.zd")});
   EXPECT_EQ(steps.exitCode, 0) << steps.err;
@@ -503,8 +521,9 @@ TEST(JsonOutput, ReadsAsJsonWithEveryField)
       array.append(value);
     return array;
   };
-  EXPECT_EQ(object.keys(), (QStringList{"balanced", "capacities", "columns", "cost", "costs", "demands", "exactPasses",
-                                        "initial", "initialCost", "iterations", "plan", "rows"}));
+  EXPECT_EQ(object.keys(),
+            (QStringList{"alternative_optima", "balanced", "capacities", "columns", "cost", "costs", "demands",
+                         "exactPasses", "initial", "initialCost", "iterations", "plan", "potentials", "rows"}));
   EXPECT_EQ(object["rows"], 2);
   EXPECT_EQ(object["columns"], 4);
   EXPECT_EQ(object["initial"], matrix(e.Initial));
@@ -517,6 +536,11 @@ TEST(JsonOutput, ReadsAsJsonWithEveryField)
   EXPECT_EQ(object["initialCost"], double(costOf(e.Problem, e.Initial)));
   EXPECT_EQ(object["balanced"], true);
   EXPECT_EQ(object["exactPasses"], 1);
+  const QJsonObject potentials = object["potentials"].toObject();
+  EXPECT_EQ(potentials["u"], list({0, -1}));
+  EXPECT_EQ(potentials["v"], list({1, 8, 3, 1}));
+  EXPECT_EQ(potentials["epsilon"], matrix({{1, 2}}));
+  EXPECT_EQ(object["alternative_optima"], QJsonArray());
 }
 
 struct WideCase {
@@ -1120,7 +1144,7 @@ TEST_P(SummarisedWalk, AgreesWithEveryPass)
   ASSERT_EQ(bounded.exitCode, 0) << bounded.err;
   ASSERT_EQ(full.exitCode, 0) << full.err;
   EXPECT_LT(bounded.out.size(), full.out.size());
-  EXPECT_EQ(full.out.find("sazeto"), std::string::npos);
+  EXPECT_EQ(full.out.find("sažeto"), std::string::npos);
 
   const std::vector<WalkEntry> all = walkEntries(full.out);
   expectEveryPassOnce(all, passes, "all passes");
@@ -1145,7 +1169,7 @@ TEST_P(SummarisedWalk, AgreesWithEveryPass)
 
   // Up to the first summary both walks are the same text, and so are the
   // final plans after them.
-  const size_t firstSummary = bounded.out.find("sazeto");
+  const size_t firstSummary = bounded.out.find("sažeto");
   const size_t lineStart = bounded.out.rfind('\n', firstSummary) + 1;
   EXPECT_EQ(full.out.substr(0, lineStart), bounded.out.substr(0, lineStart));
   const size_t finalPlan = bounded.out.find("Optimalno rjesenje\n");
@@ -1162,18 +1186,18 @@ INSTANTIATE_TEST_SUITE_P(Medium, SummarisedWalk,
 TEST(SummarisedWalk, NamesThePassesTheirNumberAndTheCosts)
 {
   const RunResult result = run({QStringLiteral("--steps"), benchProblem("drifting-amounts-2.zd")});
-  EXPECT_NE(result.out.find("\nProlazi 16392 do 16395: sazeto, 4 prolaza, vrijednost funkcije cilja -5689563395 "
+  EXPECT_NE(result.out.find("\nProlazi 16392 do 16395: sažeto, 4 prolaza, vrijednost funkcije cilja -5689563395 "
                             "prije, -5689570025 poslije\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find("\nProlazi 16396 do 17541: period od 2 prolaza ponovljen 573 puta (sazeto), "
+  EXPECT_NE(result.out.find("\nProlazi 16396 do 17541: period od 2 prolaza ponovljen 573 puta (sažeto), "
                             "vrijednost funkcije cilja -5689570025 prije, -5692723817 poslije\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find("\nProlaz 17544: nijedan potez ne snizava vrijednost funkcije cilja\n"
-                            "Prolazi 17545 do 17546: sazeto, 2 tacna prolaza, vrijednost funkcije cilja "
+  EXPECT_NE(result.out.find("\nProlaz 17544: nijedan potez ne snižava vrijednost funkcije cilja\n"
+                            "Prolazi 17545 do 17546: sažeto, 2 tačna prolaza, vrijednost funkcije cilja "
                             "-5692727582 prije, -5692728104 poslije\n"
-                            "Tacni prolazi: nema vise negativnog ciklusa, plan je najjeftiniji\n"),
+                            "Tačni prolazi: nema više negativnog ciklusa, plan je najjeftiniji\n"),
             std::string::npos)
       << result.out;
 }
@@ -1194,8 +1218,13 @@ TEST(SummarisedReport, SummarisesAsTheWalkAndAllPassesShowsEveryPass)
     const std::string head = "<h3>Prolazi " + std::to_string(entry.first) + "–" + std::to_string(entry.last) + ": ";
     const size_t at = html.find(head);
     ASSERT_NE(at, std::string::npos) << head;
-    const std::string costs = " je " + std::to_string(*entry.costBefore) + ", poslije njih <strong>" +
-                              std::to_string(*entry.costAfter) + "</strong>.";
+    // The report writes a negative number with the minus sign U+2212.
+    const auto number = [](int64_t value) {
+      const std::string digits = std::to_string(value);
+      return value < 0 ? "\u2212" + digits.substr(1) : digits;
+    };
+    const std::string costs =
+        " je " + number(*entry.costBefore) + ", poslije njih <strong>" + number(*entry.costAfter) + "</strong>.";
     EXPECT_EQ(html.find(costs, at), html.find("</section>", at) - costs.size() - 5) << costs;
   }
   for (int64_t pass : {1, 16392, 17544, 17546})

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include "report/htmlreport.h"
+#include "report/wording.h"
 #include "solver/conversion.h"
 #include "solver/northwest.h"
 #include "solver/passscan.h"
+#include "solver/potentials.h"
 
 namespace {
 
@@ -227,5 +229,120 @@ TEST_P(UnbalancedReport, ShowsWhatIsLeftOverAndTheSlackCorners)
 
 INSTANTIATE_TEST_SUITE_P(Problems, UnbalancedReport, testing::ValuesIn(unbalancedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The text of the definition of a term in a block's facts.
+std::string factOf(const std::string& block, const std::string& term)
+{
+  const size_t at = block.find(">" + term + "</dt><dd");
+  if (at == std::string::npos)
+    return "no " + term;
+  const size_t start = block.find('>', at + term.size() + 9) + 1;
+  return block.substr(start, block.find("</dd>", start) - start);
+}
+
+// A 10 x 10 plan that is no degenerate tree: every value the pass computed by
+// a loop is the textbook's reduced cost, unmarked; every value of a rectangle
+// (a loop through the tree of more than eight corners) differs from it and is
+// marked, and the block says why.
+TEST(HtmlReport, TenByTenLoopValuesAreReducedCostsAndRectanglesAreMarked)
+{
+  std::vector<std::vector<int32_t>> costs(10, std::vector<int32_t>(10));
+  uint32_t seed = 7;
+  for (auto& row : costs)
+    for (int32_t& cost : row)
+      cost = int32_t((seed = seed * 1103515245 + 12345) >> 16) % 90 + 10;
+  TModel model = problem(costs, {37, 52, 41, 60, 45, 39, 58, 44, 50, 47}, {43, 49, 55, 38, 51, 46, 40, 57, 42, 52});
+  int occupied = 0;
+  for (int i = 1; i <= 10; ++i)
+    for (int j = 1; j <= 10; ++j)
+      occupied += model.Cells[i][j].Amount > 0;
+  ASSERT_EQ(occupied, 19);
+  const TPassScan scan = scanPass(model, 1);
+  const TPotentials potentials = planPotentials(transportTable(model));
+  std::ostringstream out;
+  WriteHtmlReport(out, model, true);
+  const std::string html = out.str();
+  EXPECT_EQ(tidyMessages(html), "");
+  const std::string block = section(html, "prolaz-1");
+  ASSERT_FALSE(block.empty());
+  int loops = 0;
+  int rectangles = 0;
+  for (int i = 1; i <= 10; ++i)
+    for (int j = 1; j <= 10; ++j) {
+      if (!scan.empty[i][j])
+        continue;
+      const std::string reduced = numberText(potentials.reduced[i][j]);
+      EXPECT_EQ(cellSpan(block, i, j, "val"), numberText(scan.value[i][j])) << i << "," << j;
+      if (scan.byLoop[i][j]) {
+        ++loops;
+        EXPECT_EQ(scan.value[i][j], potentials.reduced[i][j]) << i << "," << j;
+        EXPECT_EQ(cellSpan(block, i, j, "rc\""), reduced) << i << "," << j;
+      } else {
+        ++rectangles;
+        EXPECT_NE(scan.value[i][j], potentials.reduced[i][j]) << i << "," << j;
+        EXPECT_EQ(cellSpan(block, i, j, "rc differs"), "*" + reduced) << i << "," << j;
+      }
+    }
+  EXPECT_GT(loops, 0);
+  EXPECT_GT(rectangles, 0);
+  EXPECT_NE(block.find("imale bi više od 8 uglova"), std::string::npos);
+}
+
+// An exact cycle as the solver gives it, from the first cell that grows,
+// which here already ships 3: the report begins it at the corner that enters
+// the plan, the unmet demand of destination 1, and frames that corner.
+TEST(HtmlReport, ExactPassEntersAtAnEmptyCorner)
+{
+  TModel model = problem({{7, 5, 3}, {5, 9, 9}}, {10, 15}, {22, 10, 15});
+  setPlan(model, {{7, 3, 0}, {15, 0, 0}});
+  TMove move;
+  move.pass = 3;
+  move.kind = mkExact;
+  move.cornerCount = 4;
+  const TCorner corners[] = {{1, 2}, {0, 2}, {0, 1}, {1, 1}};
+  std::copy(std::begin(corners), std::end(corners), move.corners);
+  move.value = -2;
+  move.theta = 7;
+  move.costAfter = 125;
+  std::ostringstream out;
+  THtmlReport report(out, model);
+  report.moveApplied(move);
+  setPlan(model, {{0, 10, 0}, {15, 0, 0}});
+  report.finish(model, 3);
+  const std::string html = out.str();
+  EXPECT_EQ(tidyMessages(html), "");
+  const std::string block = section(html, "prolaz-3");
+  EXPECT_EQ(factOf(block, "Ulazno polje"), "(manjak, 1)");
+  EXPECT_EQ(factOf(block, "Ciklus"), "4 ugla: +(manjak, 1) −(1, 1) +(1, 2) −(manjak, 2)");
+  EXPECT_EQ(factOf(block, "Zbir uglova"), "c<sub>manjak,1</sub> = 0 − 7 + 5 − 0 = −2");
+  EXPECT_EQ(cellSpan(block, 0, 1, "sign"), "+");
+  EXPECT_NE(block.find("<rect "), std::string::npos);
+}
+
+// A cycle of the plan's own cells (a plan that is no tree) has no cell that
+// enters: none is named or framed.
+TEST(HtmlReport, ExactCycleOfOccupiedCellsHasNoEnteringCell)
+{
+  TModel model = problem({{1, 2}, {3, 1}}, {4, 4}, {4, 4});
+  setPlan(model, {{2, 2}, {2, 2}});
+  TMove move;
+  move.pass = 2;
+  move.kind = mkExact;
+  move.cornerCount = 4;
+  const TCorner corners[] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+  std::copy(std::begin(corners), std::end(corners), move.corners);
+  move.value = -3;
+  move.theta = 2;
+  move.costAfter = 8;
+  std::ostringstream out;
+  THtmlReport report(out, model);
+  report.moveApplied(move);
+  setPlan(model, {{4, 0}, {0, 4}});
+  report.finish(model, 2);
+  const std::string block = section(out.str(), "prolaz-2");
+  EXPECT_EQ(factOf(block, "Ulazno polje"), "nema (ciklus zauzetih polja)");
+  EXPECT_EQ(block.find("<rect "), std::string::npos);
+  EXPECT_NE(block.find("plan nije stablo"), std::string::npos);
+}
 
 }  // namespace

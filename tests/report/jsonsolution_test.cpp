@@ -7,9 +7,13 @@
 // encoding. transport-solve's tests read the objects with a JSON parser.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "report/jsonsolution.h"
+#include "solver/northwest.h"
+#include "solver/optimise.h"
 
 namespace {
 
@@ -106,6 +110,7 @@ struct TWideCase {
   int64_t iterations;
   int64_t exactPasses;
   std::string texts;  // what follows "exactPasses":N
+  std::string proof;  // then the potentials of the final plan
 };
 
 void PrintTo(const TWideCase& c, std::ostream* os)
@@ -122,7 +127,7 @@ TEST_P(WideNumbers, AreAlsoGivenAsTheirDigits)
   const std::string exact = "\"exactPasses\":" + std::to_string(c.exactPasses);
   const size_t at = line.find(exact);
   ASSERT_NE(at, std::string::npos) << line;
-  EXPECT_EQ(line.substr(at + exact.size()), c.texts + ",\"file\":\"f.zd\"}\n");
+  EXPECT_EQ(line.substr(at + exact.size()), c.texts + c.proof + ",\"file\":\"f.zd\"}\n");
 }
 
 // 2^53 = 2^30 * 2^23, the largest magnitude without the digits.
@@ -135,13 +140,188 @@ const TModel smallest = oneRow({{-2147483647 - 1, 2147483647}}, 2147483647);
 
 INSTANTIATE_TEST_SUITE_P(
     All, WideNumbers,
-    testing::Values(TWideCase{"NoneBeyond", exactlyTwoTo53, negativeTwoTo53, 9007199254740992, 0, ""},
-                    TWideCase{"CostBeyond", exactlyTwoTo53, oneBeyond, 1, 0, R"(,"costText":"9007199254740993")"},
+    testing::Values(TWideCase{"NoneBeyond", exactlyTwoTo53, negativeTwoTo53, 9007199254740992, 0, "",
+                              R"(,"potentials":{"u":[0],"v":[-1073741824],"epsilon":[]},"alternative_optima":[])"},
+                    TWideCase{"CostBeyond", exactlyTwoTo53, oneBeyond, 1, 0, R"(,"costText":"9007199254740993")",
+                              R"(,"potentials":{"u":[0],"v":[1073741824,1],"epsilon":[]},"alternative_optima":[])"},
                     TWideCase{"InitialCostBelow", oneBelow, exactlyTwoTo53, 1, 0,
-                              R"(,"initialCostText":"-9007199254740993")"},
+                              R"(,"initialCostText":"-9007199254740993")",
+                              R"(,"potentials":{"u":[0],"v":[1073741824],"epsilon":[]},"alternative_optima":[])"},
                     TWideCase{"Extremes", largest, smallest, 9007199254740993, 9223372036854775807,
                               R"(,"iterationsText":"9007199254740993","costText":"-4611686016279904256",)"
-                              R"("initialCostText":"4611686014132420609","exactPassesText":"9223372036854775807")"}),
+                              R"("initialCostText":"4611686014132420609","exactPassesText":"9223372036854775807")",
+                              R"(,"potentials":{"u":[0],"v":[-2147483648],"epsilon":[]},"alternative_optima":[])"}),
     [](const testing::TestParamInfo<TWideCase>& info) { return std::string(info.param.name); });
+
+// The integers of the value of a field, in order: [[1,2],[3,1]] gives 1 2 3 1.
+std::vector<int64_t> numbersOf(const std::string& line, const std::string& field)
+{
+  const size_t key = line.find("\"" + field + "\":");
+  if (key == std::string::npos)
+    return {};
+  size_t at = line.find(':', key) + 1;
+  std::vector<int64_t> numbers;
+  int depth = 0;
+  do {
+    const char c = line[at];
+    if (c == '[')
+      ++depth;
+    else if (c == ']')
+      --depth;
+    else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t length = 0;
+      numbers.push_back(std::stoll(line.substr(at), &length));
+      at += length - 1;
+    }
+    ++at;
+  } while (depth > 0);
+  return numbers;
+}
+
+struct TBalancedCase {
+  const char* name;
+  std::vector<std::vector<int32_t>> costs;
+  std::vector<int32_t> capacities;
+  std::vector<int32_t> demands;
+};
+
+TModel solved(const TBalancedCase& c, TModel& initial, int64_t& iterations)
+{
+  initial = TModel();
+  initial.RowCount = int32_t(c.capacities.size());
+  initial.ColCount = int32_t(c.demands.size());
+  for (int i = 1; i <= initial.RowCount; ++i) {
+    initial.Capacity[i] = c.capacities[i - 1];
+    for (int j = 1; j <= initial.ColCount; ++j)
+      initial.Cells[i][j].Cost = c.costs[i - 1][j - 1];
+  }
+  for (int j = 1; j <= initial.ColCount; ++j)
+    initial.Demand[j] = c.demands[j - 1];
+  NorthwestCornerPlan(initial);
+  TModel final = initial;
+  iterations = OptimisePlan(final);
+  return final;
+}
+
+// What the proof in a line says of the final plan: u_1 = 0, u_i + v_j = c_ij
+// on the occupied cells and the ε cells (which ship nothing) of its tree, at
+// least m + n - 1 of them, c_ij - u_i - v_j >= 0 on every cell, and the
+// alternative optima exactly the other empty cells where it is 0, in row order.
+void expectProof(const TModel& final, const std::string& line)
+{
+  const std::vector<int64_t> u = numbersOf(line, "u");
+  const std::vector<int64_t> v = numbersOf(line, "v");
+  const std::vector<int64_t> epsilon = numbersOf(line, "epsilon");
+  ASSERT_EQ(u.size(), size_t(final.RowCount)) << line;
+  ASSERT_EQ(v.size(), size_t(final.ColCount)) << line;
+  EXPECT_EQ(u[0], 0);
+  bool inEpsilon[MaxSize + 1][MaxSize + 1]{};
+  for (size_t k = 0; k + 1 < epsilon.size(); k += 2)
+    inEpsilon[epsilon[k]][epsilon[k + 1]] = true;
+  std::vector<int64_t> zero;
+  int tree = 0;
+  for (int i = 1; i <= final.RowCount; ++i)
+    for (int j = 1; j <= final.ColCount; ++j) {
+      const TCell& cell = final.Cells[i][j];
+      const int64_t reduced = cell.Cost - u[i - 1] - v[j - 1];
+      EXPECT_GE(reduced, 0) << i << "," << j << " in " << line;
+      if (inEpsilon[i][j]) {
+        EXPECT_EQ(cell.Amount, 0) << i << "," << j;
+      }
+      if (cell.Amount > 0 || inEpsilon[i][j]) {
+        ++tree;
+        EXPECT_EQ(reduced, 0) << i << "," << j << " in " << line;
+      } else if (reduced == 0) {
+        zero.push_back(i);
+        zero.push_back(j);
+      }
+    }
+  EXPECT_GE(tree, final.RowCount + final.ColCount - 1) << line;
+  EXPECT_EQ(numbersOf(line, "alternative_optima"), zero) << line;
+}
+
+const TBalancedCase balancedCases[] = {
+    {"FirstExample", {{5, 3, 8}, {1, 7, 4}, {4, 2, 8}}, {3, 5, 5}, {6, 5, 2}},
+    {"Rectangle", {{2, 7, 2}, {6, 8, 7}}, {9, 7}, {9, 4, 3}},
+    {"ExactPass", {{1, 8, 4, 1}, {8, 7, 2, 3}}, {3, 2}, {2, 1, 1, 1}},
+    {"Northwest", {{4, 6, 8}, {3, 5, 7}, {2, 9, 1}}, {20, 30, 25}, {10, 25, 40}},
+    {"AlternativeOptimum", {{1, 2}, {3, 4}}, {6, 4}, {5, 5}},
+};
+
+void PrintTo(const TBalancedCase& c, std::ostream* os)
+{
+  *os << c.name;
+}
+
+class BalancedProof : public testing::TestWithParam<TBalancedCase> {};
+
+TEST_P(BalancedProof, GivesPotentialsAndAlternativeOptima)
+{
+  TModel initial;
+  int64_t iterations = 0;
+  const TModel final = solved(GetParam(), initial, iterations);
+  expectProof(final, JsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BalancedProof, testing::ValuesIn(balancedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first example, worked by hand on its final plan 1 0 2 / 5 0 0 / 0 5 0:
+// ε (1, 2), v1 = 5, v2 = 3, v3 = 8, u2 = 1 - 5 = -4, u3 = 2 - 3 = -1, and
+// c23 = 4 + 4 - 8 = 0, c31 = 4 + 1 - 5 = 0; in the other, 5 1 / 0 4 at costs
+// 1 2 / 3 4, c21 = 3 - 2 - 1 = 0.
+TEST(JsonSolutionLine, NamesTheAlternativeOptima)
+{
+  TModel initial;
+  int64_t iterations = 0;
+  TModel final = solved(balancedCases[0], initial, iterations);
+  EXPECT_NE(
+      JsonSolutionLine({initial, final, iterations, 0, std::nullopt})
+          .find(R"("potentials":{"u":[0,-4,-1],"v":[5,3,8],"epsilon":[[1,2]]},"alternative_optima":[[2,3],[3,1]]})"),
+      std::string::npos);
+  final = solved(balancedCases[4], initial, iterations);
+  EXPECT_NE(JsonSolutionLine({initial, final, iterations, 0, std::nullopt})
+                .find(R"("potentials":{"u":[0,2],"v":[1,2],"epsilon":[]},"alternative_optima":[[2,1]]})"),
+            std::string::npos);
+}
+
+// Random balanced problems, degenerate ones and negative costs among them.
+TEST(JsonSolutionLine, ProvesEveryRandomBalancedPlan)
+{
+  std::mt19937 random(31);
+  const auto draw = [&random](int low, int high) { return low + int(random() % unsigned(high - low + 1)); };
+  for (int number = 0; number < 300; ++number) {
+    TBalancedCase c{"random", {}, {}, {}};
+    c.capacities.resize(draw(1, MaxSize));
+    c.demands.resize(draw(1, MaxSize));
+    const int quantity = number % 2 ? 4 : 30;
+    int64_t total = 0;
+    for (int32_t& capacity : c.capacities)
+      total += capacity = draw(0, quantity);
+    for (size_t j = 0; j + 1 < c.demands.size(); ++j) {
+      c.demands[j] = int32_t(std::min<int64_t>(total, draw(0, quantity)));
+      total -= c.demands[j];
+    }
+    c.demands.back() = int32_t(total);
+    c.costs.assign(c.capacities.size(), std::vector<int32_t>(c.demands.size()));
+    for (auto& row : c.costs)
+      for (int32_t& cost : row)
+        cost = draw(number % 3 ? 0 : -20, 20);
+    TModel initial;
+    int64_t iterations = 0;
+    const TModel final = solved(c, initial, iterations);
+    SCOPED_TRACE(number);
+    expectProof(final, JsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
+  }
+}
+
+// An unbalanced problem has no proof in its line.
+TEST(JsonSolutionLine, GivesNoPotentialsForAnUnbalancedProblem)
+{
+  TModel initial;
+  int64_t iterations = 0;
+  const TModel final = solved({"Surplus", {{9}, {1}}, {5, 5}, {5}}, initial, iterations);
+  EXPECT_EQ(JsonSolutionLine({initial, final, iterations, 0, std::nullopt}).find("potentials"), std::string::npos);
+}
 
 }  // namespace
