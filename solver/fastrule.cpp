@@ -35,10 +35,12 @@ struct TPath {
   // the tree paths to the single cell outside the trees (first to its row or
   // first to its column), or by its cell's loop search.
   enum TTrace { Traced, TreePath, RowFirst, ColFirst, Search };
+  static constexpr int MostSides = 4;  // the fast scan forms loops of at most 8 corners
+  static_assert(MaxLoopCorners <= 2 * MostSides);
   TMoveKind kind = mkRectangle;
   TTrace trace = Traced;
-  int rows[MaxLoopCorners / 2]{};
-  int cols[MaxLoopCorners / 2]{};
+  int rows[MostSides]{};
+  int cols[MostSides]{};
   int64_t value = 0;
 
   int sides() const { return kind == mkRectangle ? 2 : int{kind}; }
@@ -280,84 +282,131 @@ private:
   int lowestTrace = 0;
 };
 
-// The loops of the empty cells emptyCols of row i, lowest the least value of
-// one of them as a reduced cost. The depth-first search of a single
-// cell (i, j) depends on j only where a loop closes in column j and where a
-// column j cuts a branch off, so one search serves the whole row, and the
-// loops of every cell still come in the order of that cell's own search.
-void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
-                    int64_t lowest, int64_t offTree, TChoice& choice)
-{
+// The loops of the empty cells emptyCols of row i, lowest the least reduced
+// cost of one of them. The depth-first search of a single cell (i, j)
+// depends on j only where a loop closes in column j and where a column j cuts
+// a branch off, so one search serves the whole row, and the loops of every
+// cell still come in the order of that cell's own search. The search walks
+// row i, column c2, row r2, column c3, row r3, column c4, row r4, each step
+// one method.
+class TRowLoopSearch {
+public:
+  TRowLoopSearch(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
+                 int64_t lowest, int64_t offTree, TChoice& choice)
+      : cost(cost), plan(plan), forest(forest), i(i), emptyCols(emptyCols), lowest(lowest), offTree(offTree),
+        choice(choice), u(forest.potential[rowNode(i)])
+  {
+    path.rows[0] = i;
+  }
+
+  void run()
+  {
+    forEachIndex(plan.occupiedInRow[i], [&](int c2) {
+      path.cols[1] = c2;
+      atColumn2(c2, -cost(i, c2));
+    });
+  }
+
+private:
   // A loop's value is its cell's reduced cost plus what the cells outside the
   // trees on it add, each its own reduced cost or its negative. Along a path
   // to row r those cells have added partial + u[i] - u[r] so far, and the rest
   // can take away at most offTree (offTreeSumOf the rows a loop of row i can
-  // visit) less the size of that, so no loop on the path can reach
-  // the choice when even the lowest value of a cell (lowest) with that added
-  // stays above it.
-  const int64_t u = forest.potential[rowNode(i)];
-  const auto outOfReach = [&](int64_t partial, int r) {
+  // visit) less the size of that, so no loop on the path can reach the choice
+  // when even the lowest reduced cost of a cell with that added stays above
+  // it.
+  bool outOfReach(int64_t partial, int r) const
+  {
     const int64_t added = partial + u - forest.potential[rowNode(r)];
     return lowest - offTree + 2 * std::max<int64_t>(added, 0) > choice.best.value;
-  };
-  TPath path;
-  path.rows[0] = i;
-  const auto offer = [&](int j, TMoveKind kind, int64_t value) {
+  }
+  void offer(int j, TMoveKind kind, int64_t value)
+  {
     if (value <= choice.best.value) {
       path.kind = kind;
       path.cols[0] = j;
       path.value = value;
       choice.consider(path);
     }
-  };
-  forEachIndex(plan.occupiedInRow[i], [&](int c2) {
-    path.cols[1] = c2;
-    const int64_t toC2 = -cost(i, c2);
+  }
+
+  void atColumn2(int c2, int64_t toC2)
+  {
     forEachIndex(plan.occupiedInCol[c2] & ~indexBit(i), [&](int r2) {
       path.rows[1] = r2;
       const int64_t atR2 = toC2 + cost(r2, c2);
-      if (outOfReach(atR2, r2))
-        return;
-      forEachIndex(plan.occupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
-        const int64_t toC3 = atR2 - cost(r2, c3);
-        if (emptyCols & indexBit(c3))
-          offer(c3, mkLoop4, toC3 + cost(i, c3));
-        if constexpr (MaxLoopCorners < 6)
-          return;
-        path.cols[2] = c3;
-        const TIndexSet closing3 = emptyCols & ~indexBit(c3);  // deeper loops cannot close in c3
-        forEachIndex(plan.occupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
-          path.rows[2] = r3;
-          const int64_t atR3 = toC3 + cost(r3, c3);
-          if (outOfReach(atR3, r3))
-            return;
-          TIndexSet cols4 = plan.occupiedInRow[r3] & ~indexBit(c3);
-          if (r3 == i)
-            cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
-          forEachIndex(cols4, [&](int c4) {
-            const int64_t toC4 = atR3 - cost(r3, c4);
-            if (closing3 & indexBit(c4))
-              offer(c4, mkLoop6, toC4 + cost(i, c4));
-            if constexpr (MaxLoopCorners < 8)
-              return;
-            path.cols[3] = c4;
-            TIndexSet rows4 = plan.occupiedInCol[c4] & ~indexBit(r3);
-            if (c4 == c2)
-              rows4 &= ~(indexBit(i) | indexBit(r2));  // (i, c2) and (r2, c2) are corners
-            const TIndexSet closing = closing3 & ~indexBit(c4);
-            forEachIndex(rows4, [&](int r4) {
-              path.rows[3] = r4;
-              const int64_t atR4 = toC4 + cost(r4, c4);
-              if (outOfReach(atR4, r4))
-                return;
-              forEachIndex(plan.occupiedInRow[r4] & closing,
-                           [&](int j) { offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j)); });
-            });
-          });
-        });
-      });
+      if (!outOfReach(atR2, r2))
+        atRow2(c2, r2, atR2);
     });
-  });
+  }
+  void atRow2(int c2, int r2, int64_t atR2)
+  {
+    forEachIndex(plan.occupiedInRow[r2] & ~indexBit(c2), [&](int c3) {
+      const int64_t toC3 = atR2 - cost(r2, c3);
+      if (emptyCols & indexBit(c3))
+        offer(c3, mkLoop4, toC3 + cost(i, c3));
+      if constexpr (MaxLoopCorners >= 6) {
+        path.cols[2] = c3;
+        atColumn3(c2, r2, c3, toC3);
+      }
+    });
+  }
+  void atColumn3(int c2, int r2, int c3, int64_t toC3)
+  {
+    const TIndexSet closing3 = emptyCols & ~indexBit(c3);  // deeper loops cannot close in c3
+    forEachIndex(plan.occupiedInCol[c3] & ~indexBit(r2), [&](int r3) {
+      path.rows[2] = r3;
+      const int64_t atR3 = toC3 + cost(r3, c3);
+      if (!outOfReach(atR3, r3))
+        atRow3(c2, r2, c3, r3, atR3, closing3);
+    });
+  }
+  void atRow3(int c2, int r2, int c3, int r3, int64_t atR3, TIndexSet closing3)
+  {
+    TIndexSet cols4 = plan.occupiedInRow[r3] & ~indexBit(c3);
+    if (r3 == i)
+      cols4 &= ~indexBit(c2);  // (i, c2) is already a corner
+    forEachIndex(cols4, [&](int c4) {
+      const int64_t toC4 = atR3 - cost(r3, c4);
+      if (closing3 & indexBit(c4))
+        offer(c4, mkLoop6, toC4 + cost(i, c4));
+      if constexpr (MaxLoopCorners >= 8) {
+        path.cols[3] = c4;
+        atColumn4(c2, r2, r3, c4, toC4, closing3 & ~indexBit(c4));
+      }
+    });
+  }
+  void atColumn4(int c2, int r2, int r3, int c4, int64_t toC4, TIndexSet closing)
+  {
+    TIndexSet rows4 = plan.occupiedInCol[c4] & ~indexBit(r3);
+    if (c4 == c2)
+      rows4 &= ~(indexBit(i) | indexBit(r2));  // (i, c2) and (r2, c2) are corners
+    forEachIndex(rows4, [&](int r4) {
+      path.rows[3] = r4;
+      const int64_t atR4 = toC4 + cost(r4, c4);
+      if (outOfReach(atR4, r4))
+        return;
+      forEachIndex(plan.occupiedInRow[r4] & closing,
+                   [&](int j) { offer(j, mkLoop8, atR4 + cost(i, j) - cost(r4, j)); });
+    });
+  }
+
+  const TCosts& cost;
+  const TPlanIndex& plan;
+  const TPlanForest& forest;
+  const int i;
+  const TIndexSet emptyCols;
+  const int64_t lowest;
+  const int64_t offTree;
+  TChoice& choice;
+  const int64_t u;
+  TPath path;
+};
+
+void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanForest& forest, int i, TIndexSet emptyCols,
+                    int64_t lowest, int64_t offTree, TChoice& choice)
+{
+  TRowLoopSearch(cost, plan, forest, i, emptyCols, lowest, offTree, choice).run();
 }
 
 // The empty cells without loops, five rows to a 64-bit word in lanes of 12

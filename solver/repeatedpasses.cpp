@@ -360,6 +360,32 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
   }
 }
 
+namespace {
+
+// The first pass of a step: the step itself, or the first pass of the period
+// of its run.
+template <typename TStepOf> const TStepOf& firstPassOf(const TStepOf& step)
+{
+  const TStepOf* first = &step;
+  while (first->Block)
+    first = &first->Block->Steps.front();
+  return *first;
+}
+
+// The amount a pass's move would shift on the amounts that amount(cell)
+// gives: the least of its minus corners and of its plus corners' room.
+template <typename TStepOf, typename TAmount> int64_t thetaOn(const TStepOf& pass, const TAmount& amount)
+{
+  int64_t theta = MostAmount;
+  for (int t = 1; t < pass.loop.cornerCount; ++t) {
+    const int64_t a = amount(pass.loop.corners[t]);
+    theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
+  }
+  return theta;
+}
+
+}  // namespace
+
 // Whether the first steps of the period from entry from to entry to, taken
 // now on the plan as it is, would shift the amounts they shifted then: each
 // pass the same amount, and a run its first pass's amount and then its drift
@@ -368,16 +394,9 @@ void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to, int64_t& walked) const
 {
   // The first step, the most that fail, on the plan as it is.
-  const TStep* first = &at(from).Step;
-  while (first->Block)
-    first = &first->Block->Steps.front();
-  int64_t theta = MostAmount;
-  for (int t = 1; t < first->loop.cornerCount; ++t) {
-    const int64_t a = model.Cells[first->loop.corners[t].row][first->loop.corners[t].col].Amount;
-    theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
-  }
+  const TStep& first = firstPassOf(at(from).Step);
   ++walked;
-  if (theta != first->theta)
+  if (thetaOn(first, [&](TCorner cell) { return int64_t{model.Cells[cell.row][cell.col].Amount}; }) != first.theta)
     return false;
   TIndexSet read[MaxSize + 1]{};
   int64_t amounts[MaxSize + 1][MaxSize + 1];
@@ -388,31 +407,18 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     }
     return amounts[cell.row][cell.col];
   };
-  const auto shifts = [&](const TStep& move) {
-    int64_t theta = MostAmount;
-    for (int t = 1; t < move.loop.cornerCount; ++t) {
-      const int64_t a = amount(move.loop.corners[t]);
-      theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
-    }
-    return theta == move.theta;
-  };
   for (int64_t k = from; k < std::min(to, from + AlikeSteps); ++k) {
     const TStep& step = at(k).Step;
     ++walked;
-    if (!step.Block) {
-      if (!shifts(step))
-        return false;
+    const TStep& pass = firstPassOf(step);
+    if (thetaOn(pass, amount) != pass.theta)
+      return false;
+    if (!step.Block)
       for (int t = 0; t < step.loop.cornerCount; ++t)
         amount(step.loop.corners[t]) += t % 2 == 0 ? step.theta : -step.theta;
-      continue;
-    }
-    const TStep* first = &step.Block->Steps.front();
-    while (first->Block)
-      first = &first->Block->Steps.front();
-    if (!shifts(*first))
-      return false;
-    for (const TBlock::TCellDrift& d : step.Block->Drift)
-      amount({d.row, d.col}) += step.repetitions * d.By;
+    else
+      for (const TBlock::TCellDrift& d : step.Block->Drift)
+        amount({d.row, d.col}) += step.repetitions * d.By;
   }
   return true;
 }
