@@ -16,7 +16,7 @@ if(NOT GTest_FOUND)
   set(INSTALL_GTEST OFF)
   set(BUILD_GMOCK OFF)
   add_subdirectory(${TRANSPORT_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # GoogleTest's sources are not ours to hold to our warnings.
+  # GoogleTest's own warnings are not ours to read.
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
 endif()
