@@ -7,9 +7,11 @@
 // document, inline CSS and SVG and no script, in Serbo-Croatian (Latin
 // script): the problem, the northwest-corner plan, every pass of the
 // optimisation in order (the plan, the values the pass computed for its empty
-// cells, the chosen move drawn over the plan, theta and the cost after it), a
-// run of repeated passes as one period and its count, and the final plan with
-// the pass count and the cost as the window shows them. It reads on a screen
+// cells, the chosen move drawn over the plan, theta and the cost after it,
+// and beside them the textbook's potentials and reduced costs,
+// report/textbook.h), a run of repeated passes as one period and its count,
+// and the final plan with the pass count and the cost as the window shows
+// them, and the proof by its potentials that it is optimal. It reads on a screen
 // and prints on A4, several passes to a page where they fit, each page headed
 // by the problem's file, size and date and numbered (report/pageframe.h).
 // Passes after the first fifty are folded under a <details> element, which
