@@ -425,6 +425,19 @@ class AlternativeOptimum(unittest.TestCase):
         self.assertIn("jedini optimalni plan", " ".join(proof.paragraphs("proof")))
 
 
+class Ties(unittest.TestCase):
+    def test_six_equal_rectangles_and_the_first_in_row_order(self):
+        # The diagonal plan 1 / 4 / 4 leaves six empty cells, each valued -9
+        # by a rectangle; (1, 2) enters, the first of them in row order.
+        block = Report(report_of([[6, 5, 4], [0, 8, 0], [0, 6, 7]], [1, 4, 4], [1, 4, 4])).block("prolaz-1")
+        self.assertEqual([block.value(i, j) for i, j in ((1, 2), (1, 3), (2, 1), (2, 3), (3, 1), (3, 2))],
+                         [("−9", True)] * 6)
+        self.assertEqual(block.facts()["Izbor"], "najnegativnija vrijednost, −9, imaju (1, 2), (1, 3), (2, 1), "
+                                                 "(2, 3), (3, 1), (3, 2); ulazi prvo po redu, (1, 2)")
+        self.assertEqual(block.facts()["Ulazno polje"], "(1, 2)")
+        self.assertEqual(block.epsilon(), [(1, 2), (1, 3)])
+
+
 class Shortfall(unittest.TestCase):
     """Capacity 25 for a demand of 47: the exact passes run through the row of
     unmet demand, and each enters at an empty cell or slack corner."""
