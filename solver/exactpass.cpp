@@ -15,10 +15,10 @@ constexpr int64_t NoBound = std::numeric_limits<int64_t>::max();
 // The ends of every arc id, looked up rather than divided out on every step
 // of a pivot.
 struct TArcEnds {
-  int8_t From[TExactPasses::MaxArcs];
-  int8_t To[TExactPasses::MaxArcs];
-  bool Cell[TExactPasses::MaxArcs];    // the arc is a cell, not a slack arc
-  int8_t Between[MaxNodes][MaxNodes];  // the arc that joins two nodes
+  int8_t tail[TExactPasses::MaxArcs];
+  int8_t head[TExactPasses::MaxArcs];
+  bool cell[TExactPasses::MaxArcs];    // the arc is a cell, not a slack arc
+  int8_t between[MaxNodes][MaxNodes];  // the arc that joins two nodes
 };
 
 // The arc that joins node and other, of the slack and a row or a column, or
@@ -41,13 +41,13 @@ constexpr TArcEnds arcEnds()
   for (int a = 0; a < TExactPasses::MaxArcs; ++a) {
     const int row = a / TExactPasses::Stride;
     const int col = a % TExactPasses::Stride;
-    ends.From[a] = static_cast<int8_t>(row != 0 ? rowNode(row) : 0);
-    ends.To[a] = static_cast<int8_t>(col != 0 ? colNode(col) : 0);
-    ends.Cell[a] = row != 0 && col != 0;
+    ends.tail[a] = static_cast<int8_t>(row != 0 ? rowNode(row) : 0);
+    ends.head[a] = static_cast<int8_t>(col != 0 ? colNode(col) : 0);
+    ends.cell[a] = row != 0 && col != 0;
   }
   for (int node = 0; node < MaxNodes; ++node)
     for (int other = 0; other < MaxNodes; ++other)
-      ends.Between[node][other] = static_cast<int8_t>(arcJoining(node, other));
+      ends.between[node][other] = static_cast<int8_t>(arcJoining(node, other));
   return ends;
 }
 
@@ -57,15 +57,15 @@ constexpr TArcEnds ArcEnds = arcEnds();
 
 int TExactPasses::from(int a)
 {
-  return ArcEnds.From[a];
+  return ArcEnds.tail[a];
 }
 int TExactPasses::to(int a)
 {
-  return ArcEnds.To[a];
+  return ArcEnds.head[a];
 }
 bool TExactPasses::isCell(int a)
 {
-  return ArcEnds.Cell[a];
+  return ArcEnds.cell[a];
 }
 
 namespace {
@@ -187,41 +187,41 @@ bool provedCheapest(const TModel& model, const TPlanForest& forest)
 }  // namespace
 
 TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TPlanForest& forest)
-    : Rows(model.RowCount), Cols(model.ColCount)
+    : rows(model.RowCount), cols(model.ColCount)
 {
   const int64_t capacity = totalCapacity(model);
   const int64_t demand = totalDemand(model);
-  NodeCount = colNode(Cols) + 1;
-  HasSlack = capacity != demand;
-  Cheapest = !HasSlack && provedCheapest(model, forest);
-  if (Cheapest)
+  nodeCount = colNode(cols) + 1;
+  hasSlack = capacity != demand;
+  knownCheapest = !hasSlack && provedCheapest(model, forest);
+  if (knownCheapest)
     return;
-  std::fill(Exists, Exists + MaxArcs, false);
-  std::fill(InTree, InTree + MaxArcs, false);
-  std::fill(TreeNeighbours, TreeNeighbours + MaxNodes, 0);
-  FirstRow = demand > capacity ? 0 : 1;
-  ArcCols = ((TIndexSet{1} << (Cols + 1)) - 1) & ~TIndexSet{capacity > demand ? 0u : 1u};
+  std::fill(exists, exists + MaxArcs, false);
+  std::fill(inTree, inTree + MaxArcs, false);
+  std::fill(treeNeighbours, treeNeighbours + MaxNodes, 0);
+  firstRow = demand > capacity ? 0 : 1;
+  arcCols = ((TIndexSet{1} << (cols + 1)) - 1) & ~TIndexSet{capacity > demand ? 0u : 1u};
   TFlowArcs flows;
   int64_t shipped[Stride]{};  // per column
-  for (int i = 1; i <= Rows; ++i) {
+  for (int i = 1; i <= rows; ++i) {
     int64_t rowShipped = 0;
-    for (int j = 1; j <= Cols; ++j) {
+    for (int j = 1; j <= cols; ++j) {
       const int a = i * Stride + j;
       const int32_t amount = model.Cells[i][j].Amount;
-      Exists[a] = amount >= 0;
-      Cost[a] = model.Cells[i][j].Cost;
-      Flow[a] = amount;
+      exists[a] = amount >= 0;
+      arcCost[a] = model.Cells[i][j].Cost;
+      flow[a] = amount;
       rowShipped += amount;
       shipped[j] += amount;
     }
-    flows.Cols[i] = plan.occupiedInRow[i];
+    flows.cols[i] = plan.occupiedInRow[i];
     if (capacity > demand)
       addSlackArc(i * Stride, model.Capacity[i] - rowShipped, flows);
   }
-  for (int j = 1; j <= Cols; ++j)
-    flows.Rows[j] = plan.occupiedInCol[j];
+  for (int j = 1; j <= cols; ++j)
+    flows.rows[j] = plan.occupiedInCol[j];
   if (demand > capacity)
-    for (int j = 1; j <= Cols; ++j)
+    for (int j = 1; j <= cols; ++j)
       addSlackArc(j, model.Demand[j] - shipped[j], flows);
   buildTree(flows);
 }
@@ -229,17 +229,17 @@ TExactPasses::TExactPasses(const TModel& model, const TPlanIndex& plan, const TP
 // The slack arc a, its flow the capacity left or the demand unmet.
 void TExactPasses::addSlackArc(int a, int64_t rest, TFlowArcs& flows)
 {
-  Exists[a] = true;
-  Cost[a] = 0;
-  Flow[a] = std::max<int64_t>(rest, 0);
-  flows.Cols[a / Stride] |= TIndexSet{rest > 0} << (a % Stride);
-  flows.Rows[a % Stride] |= TIndexSet{rest > 0} << (a / Stride);
+  exists[a] = true;
+  arcCost[a] = 0;
+  flow[a] = std::max<int64_t>(rest, 0);
+  flows.cols[a / Stride] |= TIndexSet{rest > 0} << (a % Stride);
+  flows.rows[a % Stride] |= TIndexSet{rest > 0} << (a / Stride);
 }
 
 inline void TExactPasses::setMasks(int a)
 {
-  OpenMask[a] = Exists[a] && !InTree[a] ? -1 : 0;
-  FlowMask[a] = Flow[a] > 0 ? OpenMask[a] : 0;
+  openMask[a] = exists[a] && !inTree[a] ? -1 : 0;
+  flowMask[a] = flow[a] > 0 ? openMask[a] : 0;
 }
 
 inline void TExactPasses::refreshArc(int a)
@@ -247,25 +247,25 @@ inline void TExactPasses::refreshArc(int a)
   setMasks(a);
   const int r = a / Stride;
   const int c = a % Stride;
-  FallingCols[r] = (FallingCols[r] & ~indexBit(c)) | falls(a) << c;
+  fallingCols[r] = (fallingCols[r] & ~indexBit(c)) | falls(a) << c;
 }
 
 inline int64_t TExactPasses::fallOf(int a) const
 {
   // An arc without flow can only grow; one with flow (an occupied cell
   // outside the tree) can also shrink.
-  return std::min(Reduced[a] & OpenMask[a], -Reduced[a] & FlowMask[a]);
+  return std::min(reduced[a] & openMask[a], -reduced[a] & flowMask[a]);
 }
 
 inline TIndexSet TExactPasses::falls(int a) const
 {
   // Negative exactly when one of the two terms of fallOf is.
-  return static_cast<uint64_t>((Reduced[a] & OpenMask[a]) | (-Reduced[a] & FlowMask[a])) >> 63;
+  return static_cast<uint64_t>((reduced[a] & openMask[a]) | (-reduced[a] & flowMask[a])) >> 63;
 }
 
 int TExactPasses::arcBetween(int node, int other)
 {
-  return ArcEnds.Between[node][other];
+  return ArcEnds.between[node][other];
 }
 
 // Grows the tree breadth first from the lowest node by arcs of positive flow
@@ -286,7 +286,7 @@ struct TExactPasses::TTreeWalk {
 
   bool isReached(int node) const { return (reached >> node & 1) != 0; }
   // A node of the network not reached yet (rows beyond the problem's have none).
-  bool open(int node) const { return !isReached(node) && !(node > net.Rows && node <= MaxSize); }
+  bool open(int node) const { return !isReached(node) && !(node > net.rows && node <= MaxSize); }
   // The nodes of the rows and the columns of ids that are not reached yet.
   TIndexSet openRows() const { return ~reached & ((TIndexSet{1} << Stride) - 1); }
   TIndexSet openCols() const { return ~(((reached >> MaxSize) & ~TIndexSet{1}) | (reached & 1)); }
@@ -295,12 +295,12 @@ struct TExactPasses::TTreeWalk {
   {
     reached |= TNodeSet{1} << node;
     if (a == NoArc) {
-      net.Parent[node] = -1;
-      net.Depth[node] = 0;
+      net.parentNode[node] = -1;
+      net.depth[node] = 0;
       potential[node] = 0;
     } else {
       net.joinTree(node, parent, a);
-      potential[node] = potential[parent] + (node == to(a) ? net.Cost[a] : -net.Cost[a]);
+      potential[node] = potential[parent] + (node == to(a) ? net.arcCost[a] : -net.arcCost[a]);
     }
     queue[queued++] = node;
   }
@@ -308,14 +308,14 @@ struct TExactPasses::TTreeWalk {
   void spread(int at)
   {
     if (at != SlackNode && isRowNode(at)) {
-      forEachIndex(flows.Cols[at] & openCols(),
+      forEachIndex(flows.cols[at] & openCols(),
                    [&](int c) { attach(c == 0 ? SlackNode : colNode(c), at, at * Stride + c); });
     } else if (at != SlackNode) {
       const int c = at - MaxSize;
-      forEachIndex(flows.Rows[c] & openRows(), [&](int r) { attach(r, at, r * Stride + c); });
+      forEachIndex(flows.rows[c] & openRows(), [&](int r) { attach(r, at, r * Stride + c); });
     } else {
-      forEachIndex(flows.Rows[0] & openRows() & ~TIndexSet{1}, [&](int r) { attach(r, at, r * Stride); });
-      forEachIndex(flows.Cols[0] & openCols() & ~TIndexSet{1}, [&](int c) { attach(colNode(c), at, c); });
+      forEachIndex(flows.rows[0] & openRows() & ~TIndexSet{1}, [&](int r) { attach(r, at, r * Stride); });
+      forEachIndex(flows.cols[0] & openCols() & ~TIndexSet{1}, [&](int c) { attach(colNode(c), at, c); });
     }
   }
   // A bridge: of the lowest open node that an arc joins to the tree, the arc
@@ -325,15 +325,15 @@ struct TExactPasses::TTreeWalk {
   int bridge(int firstNode) const
   {
     int bridge = NoArc;
-    for (int node = firstNode; bridge == NoArc && node < net.NodeCount; ++node) {
+    for (int node = firstNode; bridge == NoArc && node < net.nodeCount; ++node) {
       if (!open(node))
         continue;
       int64_t best = 0;
       net.forEachArcAt(node, [&](int a, int other) {
-        if (!net.Exists[a] || !isReached(other))
+        if (!net.exists[a] || !isReached(other))
           return;
         const bool head = node == to(a);
-        const int64_t value = head ? potential[other] + net.Cost[a] : potential[other] - net.Cost[a];
+        const int64_t value = head ? potential[other] + net.arcCost[a] : potential[other] - net.arcCost[a];
         if (bridge == NoArc || (head ? value < best : value > best)) {
           bridge = a;
           best = value;
@@ -365,8 +365,8 @@ struct TExactPasses::TTreeWalk {
 void TExactPasses::buildTree(const TFlowArcs& flows)
 {
   TTreeWalk walk(*this, flows);
-  const int firstNode = HasSlack ? SlackNode : rowNode(1);
-  for (int root = firstNode; root < NodeCount; ++root)
+  const int firstNode = hasSlack ? SlackNode : rowNode(1);
+  for (int root = firstNode; root < nodeCount; ++root)
     if (walk.open(root))
       walk.spanFrom(root, firstNode);
   setReducedCosts(walk.potential);
@@ -376,30 +376,30 @@ void TExactPasses::setReducedCosts(const int64_t (&potential)[MaxNodes])
 {
   int64_t headPotential[Stride];  // of the head of the arcs in each column of ids
   headPotential[0] = potential[SlackNode];
-  for (int c = 1; c <= Cols; ++c)
+  for (int c = 1; c <= cols; ++c)
     headPotential[c] = potential[colNode(c)];
-  const int firstCol = std::countr_zero(ArcCols);
-  for (int r = FirstRow; r <= Rows; ++r) {
+  const int firstCol = std::countr_zero(arcCols);
+  for (int r = firstRow; r <= rows; ++r) {
     const int64_t tailPotential = potential[r];
     TIndexSet falling = 0;
-    for (int c = firstCol; c <= Cols; ++c) {
+    for (int c = firstCol; c <= cols; ++c) {
       const int a = r * Stride + c;
-      Reduced[a] = Cost[a] + tailPotential - headPotential[c];
+      reduced[a] = arcCost[a] + tailPotential - headPotential[c];
       setMasks(a);
       falling |= falls(a) << c;
     }
-    FallingCols[r] = falling;
+    fallingCols[r] = falling;
   }
 }
 
 void TExactPasses::joinTree(int node, int parent, int a)
 {
-  Parent[node] = parent;
-  ParentArc[node] = a;
-  Depth[node] = Depth[parent] + 1;
-  InTree[a] = true;
-  TreeNeighbours[node] |= TNodeSet{1} << parent;
-  TreeNeighbours[parent] |= TNodeSet{1} << node;
+  parentNode[node] = parent;
+  parentArc[node] = a;
+  depth[node] = depth[parent] + 1;
+  inTree[a] = true;
+  treeNeighbours[node] |= TNodeSet{1} << parent;
+  treeNeighbours[parent] |= TNodeSet{1} << node;
 }
 
 // Hangs node from parent by its tree arc, and everything below it after it,
@@ -409,16 +409,16 @@ TNodeSet TExactPasses::hangBelow(int node, int parent)
   int stack[MaxNodes];
   int size = 0;
   TNodeSet hung = 0;
-  Parent[node] = parent;
+  parentNode[node] = parent;
   stack[size++] = node;
   while (size > 0) {
     const int at = stack[--size];
-    const int up = Parent[at];
-    ParentArc[at] = arcBetween(at, up);
-    Depth[at] = Depth[up] + 1;
+    const int up = parentNode[at];
+    parentArc[at] = arcBetween(at, up);
+    depth[at] = depth[up] + 1;
     hung |= TNodeSet{1} << at;
-    forEachIndex(TreeNeighbours[at] & ~(TNodeSet{1} << up), [&](int next) {
-      Parent[next] = at;
+    forEachIndex(treeNeighbours[at] & ~(TNodeSet{1} << up), [&](int next) {
+      parentNode[next] = at;
       stack[size++] = next;
     });
   }
@@ -434,17 +434,17 @@ void TExactPasses::shiftPotentials(TNodeSet nodes, int64_t delta)
   // column c those to column node c (the slack for c == 0).
   const TIndexSet tailRows = nodes & ((TIndexSet{1} << Stride) - 1);
   const TIndexSet headCols = ((nodes >> MaxSize) & ~TIndexSet{1}) | (nodes & 1);
-  for (int r = FirstRow; r <= Rows; ++r) {
+  for (int r = firstRow; r <= rows; ++r) {
     const bool tail = (tailRows >> r & 1) != 0;
     const int64_t change = tail ? delta : -delta;
-    const TIndexSet cols = tail ? ArcCols & ~headCols : ArcCols & headCols;
+    const TIndexSet cols = tail ? arcCols & ~headCols : arcCols & headCols;
     TIndexSet falling = 0;
     forEachIndex(cols, [&](int c) {
       const int a = r * Stride + c;
-      Reduced[a] += change;
+      reduced[a] += change;
       falling |= falls(a) << c;
     });
-    FallingCols[r] = (FallingCols[r] & ~cols) | falling;
+    fallingCols[r] = (fallingCols[r] & ~cols) | falling;
   }
 }
 
@@ -456,12 +456,12 @@ int TExactPasses::chooseEntering(bool& grows) const
 {
   int best = NoArc;
   int64_t steepest = 0;
-  for (int r = FirstRow; r <= Rows; ++r) {
-    if (firstRule() && FallingCols[r] != 0) {
-      best = r * Stride + std::countr_zero(FallingCols[r]);
+  for (int r = firstRow; r <= rows; ++r) {
+    if (firstRule() && fallingCols[r] != 0) {
+      best = r * Stride + std::countr_zero(fallingCols[r]);
       break;
     }
-    forEachIndex(FallingCols[r], [&](int c) {
+    forEachIndex(fallingCols[r], [&](int c) {
       const int64_t fall = fallOf(r * Stride + c);
       if (fall < steepest) {
         steepest = fall;
@@ -470,7 +470,7 @@ int TExactPasses::chooseEntering(bool& grows) const
     });
   }
   if (best != NoArc)
-    grows = Reduced[best] < 0;
+    grows = reduced[best] < 0;
   return best;
 }
 
@@ -488,12 +488,12 @@ int TExactPasses::cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1]
   int length = 0;
   cycle[length++] = {entering, grows};
   while (head != tail) {
-    if (Depth[head] >= Depth[tail]) {
-      cycle[length++] = {ParentArc[head], from(ParentArc[head]) == head};
-      head = Parent[head];
+    if (depth[head] >= depth[tail]) {
+      cycle[length++] = {parentArc[head], from(parentArc[head]) == head};
+      head = parentNode[head];
     } else {
-      down[downCount++] = {ParentArc[tail], to(ParentArc[tail]) == tail};
-      tail = Parent[tail];
+      down[downCount++] = {parentArc[tail], to(parentArc[tail]) == tail};
+      tail = parentNode[tail];
     }
   }
   sideOfTo = length - 1;
@@ -512,23 +512,23 @@ void TExactPasses::exchange(int entering, bool grows, int leaving, bool onHeadSi
   const int tail = grows ? from(entering) : to(entering);
   const int cut = onHeadSide ? head : tail;
   const int joined = onHeadSide ? tail : head;
-  const int lower = Depth[from(leaving)] > Depth[to(leaving)] ? from(leaving) : to(leaving);
-  TreeNeighbours[lower] &= ~(TNodeSet{1} << Parent[lower]);
-  TreeNeighbours[Parent[lower]] &= ~(TNodeSet{1} << lower);
-  TreeNeighbours[cut] |= TNodeSet{1} << joined;
-  TreeNeighbours[joined] |= TNodeSet{1} << cut;
-  InTree[leaving] = false;
-  InTree[entering] = true;
+  const int lower = depth[from(leaving)] > depth[to(leaving)] ? from(leaving) : to(leaving);
+  treeNeighbours[lower] &= ~(TNodeSet{1} << parentNode[lower]);
+  treeNeighbours[parentNode[lower]] &= ~(TNodeSet{1} << lower);
+  treeNeighbours[cut] |= TNodeSet{1} << joined;
+  treeNeighbours[joined] |= TNodeSet{1} << cut;
+  inTree[leaving] = false;
+  inTree[entering] = true;
   // Both arcs join the part cut off to the rest, so the shift sets their falls.
   setMasks(leaving);
   setMasks(entering);
-  const int64_t delta = cut == to(entering) ? Reduced[entering] : -Reduced[entering];
+  const int64_t delta = cut == to(entering) ? reduced[entering] : -reduced[entering];
   shiftPotentials(hangBelow(cut, joined), delta);
 }
 
 bool TExactPasses::applyMove(TModel& model, TMove* move)
 {
-  if (Cheapest)
+  if (knownCheapest)
     return false;
   for (;;) {
     bool grows = true;
@@ -550,10 +550,10 @@ bool TExactPasses::applyMove(TModel& model, TMove* move)
     else
       refreshArc(entering);
     if (leaving.theta == 0) {
-      ++Degenerate;
+      ++degenerate;
       continue;
     }
-    Degenerate = 0;
+    degenerate = 0;
     if (move)
       describe(cycle, length, value, leaving.theta, *move);
     return true;
@@ -567,11 +567,11 @@ TExactPasses::TLeaving TExactPasses::leavingOf(const TStep* cycle, int length) c
 {
   TLeaving leaving;
   for (int t = 0; t < length; ++t) {
-    const int a = cycle[t].Arc;
-    if (cycle[t].Grows)
-      leaving.mostGrowing = isCell(a) ? std::max(leaving.mostGrowing, Flow[a]) : leaving.mostGrowing;
-    else if (Flow[a] < leaving.theta || (Flow[a] == leaving.theta && firstRule() && a < leaving.arc)) {
-      leaving.theta = Flow[a];
+    const int a = cycle[t].arc;
+    if (cycle[t].grows)
+      leaving.mostGrowing = isCell(a) ? std::max(leaving.mostGrowing, flow[a]) : leaving.mostGrowing;
+    else if (flow[a] < leaving.theta || (flow[a] == leaving.theta && firstRule() && a < leaving.arc)) {
+      leaving.theta = flow[a];
       leaving.arc = a;
       leaving.at = t;
     }
@@ -582,10 +582,10 @@ TExactPasses::TLeaving TExactPasses::leavingOf(const TStep* cycle, int length) c
 void TExactPasses::shiftFlow(TModel& model, const TStep* cycle, int length, int64_t theta)
 {
   for (int t = 0; t < length; ++t) {
-    const int a = cycle[t].Arc;
-    Flow[a] += cycle[t].Grows ? theta : -theta;
+    const int a = cycle[t].arc;
+    flow[a] += cycle[t].grows ? theta : -theta;
     if (isCell(a))  // from row node i to column node MaxSize + j
-      model.Cells[from(a)][to(a) - MaxSize].Amount = static_cast<int32_t>(Flow[a]);
+      model.Cells[from(a)][to(a) - MaxSize].Amount = static_cast<int32_t>(flow[a]);
   }
 }
 
@@ -593,12 +593,12 @@ void TExactPasses::shiftFlow(TModel& model, const TStep* cycle, int length, int6
 void TExactPasses::describe(const TStep* cycle, int length, int64_t value, int64_t theta, TMove& move)
 {
   int first = 0;
-  while (!cycle[first].Grows || !isCell(cycle[first].Arc))
+  while (!cycle[first].grows || !isCell(cycle[first].arc))
     ++first;
   move.kind = mkExact;
   move.cornerCount = length;
   for (int t = 0; t < length; ++t)
-    move.corners[t] = corner(cycle[(first + t) % length].Arc);
+    move.corners[t] = corner(cycle[(first + t) % length].arc);
   move.value = value;
   move.theta = static_cast<int32_t>(theta);
 }

@@ -65,8 +65,8 @@ private:
   static constexpr int SteepestDegenerateLimit = 2 * MaxSize;
 
   struct TStep {  // an arc of a cycle, in the direction the cycle runs
-    int Arc;
-    bool Grows;  // the flow grows (the arc runs forward)
+    int arc;
+    bool grows;  // the flow grows (the arc runs forward)
   };
 
   static constexpr int SlackNode = 0;  // the forest's node space, node 0 standing for the slack
@@ -79,21 +79,21 @@ private:
   template <typename Visit> void forEachArcAt(int node, Visit visit) const
   {
     if (node != SlackNode && node <= MaxSize) {
-      for (int c = 0; c <= Cols; ++c)
+      for (int c = 0; c <= cols; ++c)
         visit(node * Stride + c, c == 0 ? SlackNode : colNode(c));
     } else if (node != SlackNode) {
-      for (int r = 0; r <= Rows; ++r)
+      for (int r = 0; r <= rows; ++r)
         visit(r * Stride + node - MaxSize, r == 0 ? SlackNode : rowNode(r));
     } else {
-      for (int r = 1; r <= Rows; ++r)
+      for (int r = 1; r <= rows; ++r)
         visit(r * Stride, rowNode(r));
-      for (int c = 1; c <= Cols; ++c)
+      for (int c = 1; c <= cols; ++c)
         visit(c, colNode(c));
     }
   }
   struct TFlowArcs {           // the arcs that carry flow
-    TIndexSet Cols[Stride]{};  // per row of ids, the columns
-    TIndexSet Rows[Stride]{};  // per column of ids, the rows
+    TIndexSet cols[Stride]{};  // per row of ids, the columns
+    TIndexSet rows[Stride]{};  // per column of ids, the rows
   };
   void addSlackArc(int a, int64_t rest, TFlowArcs& flows);
   struct TTreeWalk;
@@ -107,14 +107,14 @@ private:
   // Sets the arc's masks from whether it exists, is in the tree and has
   // flow.
   void setMasks(int a);
-  // Sets the arc's masks, then its bit in FallingCols.
+  // Sets the arc's masks, then its bit in fallingCols.
   void refreshArc(int a);
   // How fast the cost falls per unit when the arc enters (negative), 0 for an
   // arc that cannot lower the cost or that is in the tree or does not exist.
   int64_t fallOf(int a) const;
   // 1 when the arc's fall is negative, else 0.
   TIndexSet falls(int a) const;
-  bool firstRule() const { return Degenerate >= SteepestDegenerateLimit; }
+  bool firstRule() const { return degenerate >= SteepestDegenerateLimit; }
   int chooseEntering(bool& grows) const;
   int cycleOf(int entering, bool grows, TStep (&cycle)[MaxNodes + 1], int& sideOfTo) const;
   // The arc that leaves a cycle, what it shifts (theta) and the largest flow
@@ -133,26 +133,26 @@ private:
   // the entering arc (in the direction the cycle runs), not from its tail.
   void exchange(int entering, bool grows, int leaving, bool onHeadSide);
 
-  int Rows = 0;
-  int Cols = 0;
-  int NodeCount = 0;  // nodes 0 .. NodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
-  bool HasSlack = false;
-  int FirstRow = 0;       // rows of ids FirstRow .. Rows hold every arc that exists (row 0 the slack's)
-  TIndexSet ArcCols = 0;  // the columns of ids that hold arcs (0 for the slack)
-  bool Exists[MaxArcs];
-  bool InTree[MaxArcs];
-  int64_t Cost[MaxArcs];
-  int64_t Flow[MaxArcs];
+  int rows = 0;
+  int cols = 0;
+  int nodeCount = 0;  // nodes 0 .. nodeCount - 1: 0 the slack, rows 1 .. 10, columns 11 .. 20
+  bool hasSlack = false;
+  int firstRow = 0;       // rows of ids firstRow .. rows hold every arc that exists (row 0 the slack's)
+  TIndexSet arcCols = 0;  // the columns of ids that hold arcs (0 for the slack)
+  bool exists[MaxArcs];
+  bool inTree[MaxArcs];
+  int64_t arcCost[MaxArcs];
+  int64_t flow[MaxArcs];
   // Cost + potential of the tail - potential of the head, kept up to date
   // pivot by pivot; 0 on every tree arc.
-  int64_t Reduced[MaxArcs];
-  TIndexSet FallingCols[Stride];  // per row of ids, the columns whose arcs have a negative fall
-  int64_t OpenMask[MaxArcs];      // all ones for an arc that exists outside the tree, else 0
-  int64_t FlowMask[MaxArcs];      // all ones for such an arc with flow, else 0
-  int Parent[MaxNodes];           // -1 for a root
-  int ParentArc[MaxNodes];        // the tree arc to the parent
-  int Depth[MaxNodes];
-  TNodeSet TreeNeighbours[MaxNodes];  // the nodes a tree arc joins to each node
-  int Degenerate = 0;                 // pivots in a row that shifted nothing
-  bool Cheapest = false;              // known to be the cheapest plan without a tree
+  int64_t reduced[MaxArcs];
+  TIndexSet fallingCols[Stride];  // per row of ids, the columns whose arcs have a negative fall
+  int64_t openMask[MaxArcs];      // all ones for an arc that exists outside the tree, else 0
+  int64_t flowMask[MaxArcs];      // all ones for such an arc with flow, else 0
+  int parentNode[MaxNodes];       // -1 for a root
+  int parentArc[MaxNodes];        // the tree arc to the parent
+  int depth[MaxNodes];
+  TNodeSet treeNeighbours[MaxNodes];  // the nodes a tree arc joins to each node
+  int degenerate = 0;                 // pivots in a row that shifted nothing
+  bool knownCheapest = false;         // known to be the cheapest plan without a tree
 };

@@ -414,9 +414,9 @@ void searchRowLoops(const TCosts& cost, const TPlanIndex& plan, const TPlanFores
 // order.
 struct TRectangleCells {
   static constexpr int LaneWidth = 12;
-  uint64_t Words[2]{};
+  uint64_t words[2]{};
 
-  void add(int i, TIndexSet cells) { Words[i > 5] |= uint64_t{cells} << LaneShift[i]; }
+  void add(int i, TIndexSet cells) { words[i > 5] |= uint64_t{cells} << LaneShift[i]; }
 
   // Where row i's lane starts in its word, looked up rather than divided out.
   static constexpr auto LaneShift = [] {
@@ -521,7 +521,7 @@ void considerRectangles(const TCosts& cost, const TPlanIndex& plan, const TRecta
                         const TRectangleMinima& minima, TKeyedChoice& choice)
 {
   for (int w = 0; w < 2; ++w)
-    for (uint64_t bits = cells.Words[w]; bits != 0; bits &= bits - 1) {
+    for (uint64_t bits = cells.words[w]; bits != 0; bits &= bits - 1) {
       const int cell = TRectangleCells::Cell[w][std::countr_zero(bits)];
       const int i = TCellKey::row(cell);
       const int j = TCellKey::col(cell);

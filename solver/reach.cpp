@@ -75,7 +75,7 @@ TRANSPORT_AVX2 __m256i spread256(__m256i from, __m256i adjacent)
 // lanes, row 5 * h + l + 1 in lane l of word h. A set holds bits 1 to 10
 // only, so a lane that holds 1 times a set stays within its lane.
 struct TPackedSets {
-  uint64_t Word[2]{};
+  uint64_t word[2]{};
 };
 constexpr int LaneBits = 12;
 constexpr uint64_t LaneOnes = 0x0001001001001001;  // bit 0 of every lane
@@ -85,7 +85,7 @@ TPackedSets pack(const TIndexSet (&sets)[MaxSize + 1])
 {
   TPackedSets packed;
   for (int r = 1; r <= MaxSize; ++r)
-    packed.Word[(r - 1) / 5] |= uint64_t{sets[r]} << LaneBits * ((r - 1) % 5);
+    packed.word[(r - 1) / 5] |= uint64_t{sets[r]} << LaneBits * ((r - 1) % 5);
   return packed;
 }
 
@@ -93,7 +93,7 @@ void unpack(const TPackedSets& packed, TIndexSet (&sets)[MaxSize + 1])
 {
   sets[0] = 0;
   for (int r = 1; r <= MaxSize; ++r)
-    sets[r] = static_cast<TIndexSet>(packed.Word[(r - 1) / 5] >> LaneBits * ((r - 1) % 5) & LaneMask);
+    sets[r] = static_cast<TIndexSet>(packed.word[(r - 1) / 5] >> LaneBits * ((r - 1) % 5) & LaneMask);
 }
 
 // Union of adjacent[k] over every k in from[i], for every row i; branch-free.
@@ -102,7 +102,7 @@ TPackedSets spreadPlain(const TPackedSets& from, const TIndexSet (&adjacent)[Max
   TPackedSets result;
   for (int k = 1; k <= MaxSize; ++k)
     for (int h = 0; h < 2; ++h)
-      result.Word[h] |= (from.Word[h] >> k & LaneOnes) * adjacent[k];
+      result.word[h] |= (from.word[h] >> k & LaneOnes) * adjacent[k];
   return result;
 }
 

@@ -20,15 +20,15 @@ constexpr int BucketWays = 4;
 }  // namespace
 
 struct TRepeatedPasses::TBucket {
-  int64_t Entries[BucketWays]{};
+  int64_t lastEntries[BucketWays]{};
 };
 
 // One step of the record: a pass with the move it applied, or a run, the
-// period of Block applied Repetitions times at once.
+// period of runBlock applied Repetitions times at once.
 struct TRepeatedPasses::TStep {
   TLoop loop;
   int32_t theta;
-  const TBlock* Block;  // nullptr for a pass
+  const TBlock* runBlock;  // nullptr for a pass
   int64_t repetitions;
 };
 
@@ -38,22 +38,22 @@ struct TRepeatedPasses::TBlock {
   struct TCellDrift {
     int row;
     int col;
-    int64_t By;
+    int64_t by;
   };
-  std::vector<TStep> Steps;
-  std::vector<std::shared_ptr<const TBlock>> Inner;  // the blocks its steps name
-  std::vector<TCellDrift> Drift;                     // what one period shifts into each cell it touches, in row order
-  int64_t Passes = 0;                                // the passes of one period
+  std::vector<TStep> steps;
+  std::vector<std::shared_ptr<const TBlock>> innerBlocks;  // the blocks its steps name
+  std::vector<TCellDrift> drifts;  // what one period shifts into each cell it touches, in row order
+  int64_t passes = 0;              // the passes of one period
 };
 
 // One entry of the record: the occupied cells before its step and the step.
 // The amounts before it follow from the plan now and the steps after it.
 struct TRepeatedPasses::TEntry {
-  TIndexSet Occupied[MaxSize + 1];
-  TStep Step;
+  TIndexSet occupied[MaxSize + 1];
+  TStep entryStep;
   int64_t pass;  // the first pass of the step
   // The last earlier entry with the same occupied cells, 0 when none was seen.
-  int64_t SameBefore;
+  int64_t previousSame;
 };
 
 namespace {
@@ -115,12 +115,12 @@ bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : RowCount(model.RowCount)
 {
   for (int i = 1; i <= RowCount; ++i)
-    Hash += plan.occupiedInRow[i] * Powers[RowCount - i];
+    hash += plan.occupiedInRow[i] * Powers[RowCount - i];
 }
 
 uint64_t TOccupiedHash::mixed() const
 {
-  return mix(Hash);
+  return mix(hash);
 }
 
 int TOccupiedHash::bucket() const
@@ -131,7 +131,7 @@ int TOccupiedHash::bucket() const
 bool TOccupiedHash::repeats()
 {
   const uint64_t key = mixed();
-  uint64_t& slot = Recent[key % RecentSize];
+  uint64_t& slot = recent[key % RecentSize];
   const bool seen = slot == key;
   slot = key;
   return seen;
@@ -140,17 +140,17 @@ bool TOccupiedHash::repeats()
 void TOccupiedHash::moved(const TCellChange& change)
 {
   for (int e = 0; e < change.enteredCount; ++e)
-    Hash += uint64_t{indexBit(change.entered[e].col)} * Powers[RowCount - change.entered[e].row];
+    hash += uint64_t{indexBit(change.entered[e].col)} * Powers[RowCount - change.entered[e].row];
   for (int e = 0; e < change.emptiedCount; ++e)
-    Hash -= uint64_t{indexBit(change.emptied[e].col)} * Powers[RowCount - change.emptied[e].row];
+    hash -= uint64_t{indexBit(change.emptied[e].col)} * Powers[RowCount - change.emptied[e].row];
 }
 
 TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}
 
 TRepeatedPasses::~TRepeatedPasses()
 {
-  TKeptTable<TEntry, HistorySize>::keep(History);
-  TKeptTable<TBucket, BucketCount>::keep(LastSeen);
+  TKeptTable<TEntry, HistorySize>::keep(history);
+  TKeptTable<TBucket, BucketCount>::keep(lastSeen);
 }
 
 size_t TRepeatedPasses::slot(int64_t entry)
@@ -161,25 +161,25 @@ size_t TRepeatedPasses::slot(int64_t entry)
 
 const TRepeatedPasses::TEntry& TRepeatedPasses::at(int64_t entry) const
 {
-  return History[slot(entry)];
+  return history[slot(entry)];
 }
 
 TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
                                          bool wantMoves)
 {
-  const int64_t entry = LastEntry + 1;  // the entry this pass will be
+  const int64_t entry = lastEntry + 1;  // the entry this pass will be
   const int64_t nearest = sameBefore(plan, bucket, pass);
   const int shortest = nearest == 0 ? 0 : static_cast<int>(entry - nearest);
   const TTries due = dueTries(entry, nearest, shortest);
   if (due.near || due.far) {
     if (TRepeatedRun run = tryPeriods(model, plan, bucket, pass, nearest, due, wantMoves); run.repetitions > 0)
       return run;
-    // Passes that repeat their occupied cells but not their amounts (a cell
+    // passes that repeat their occupied cells but not their amounts (a cell
     // that drifts decides theta) are tried again ever more rounds later.
     if (due.near)
-      NearTries.failed(entry);
+      nearTries.failed(entry);
     if (due.far)
-      FarTries.failed(entry);
+      farTries.failed(entry);
   }
   record(plan, bucket, pass, nearest);
   return {};
@@ -196,14 +196,14 @@ TRepeatedRun TRepeatedPasses::beforePass(TModel& model, const TPlanIndex& plan, 
 TRepeatedPasses::TTries TRepeatedPasses::dueTries(int64_t entry, int64_t nearest, int shortest)
 {
   TTries due;
-  if (nearest > LastRun)
-    due.near = NearTries.due(entry, shortest);
+  if (nearest > lastRun)
+    due.near = nearTries.due(entry, shortest);
   else
-    NearTries.restart();
+    nearTries.restart();
   if (nearest != 0)
-    due.far = LastRun >= FirstEntry && FarCredit > 0 && FarTries.due(entry, FarRound > 0 ? FarRound : shortest);
+    due.far = lastRun >= firstEntry && farCredit > 0 && farTries.due(entry, farRound > 0 ? farRound : shortest);
   else
-    FarTries.restart();
+    farTries.restart();
   return due;
 }
 
@@ -216,18 +216,18 @@ TRepeatedPasses::TTries TRepeatedPasses::dueTries(int64_t entry, int64_t nearest
 TRepeatedRun TRepeatedPasses::tryPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass,
                                          int64_t nearest, TTries due, bool wantMoves)
 {
-  const int64_t entry = LastEntry + 1;
+  const int64_t entry = lastEntry + 1;
   const int shortest = static_cast<int>(entry - nearest);
   TDrift drift;
   int64_t drifted = entry;  // the drift holds the steps of the entries from here on
   int nearTried = 0;
   int farTried = 0;
   int64_t farCost = 0;  // the entries that the try at periods holding runs walked, and their tries
-  for (int64_t seen = nearest; seen >= FirstEntry && pass - at(seen).pass <= MaxPeriodPasses;
-       seen = at(seen).SameBefore) {
-    const bool far = seen <= LastRun;
+  for (int64_t seen = nearest; seen >= firstEntry && pass - at(seen).pass <= MaxPeriodPasses;
+       seen = at(seen).previousSame) {
+    const bool far = seen <= lastRun;
     if (far && farTried == 0)
-      FarRound = static_cast<int>(entry - seen);
+      farRound = static_cast<int>(entry - seen);
     int& tried = far ? farTried : nearTried;
     const bool wanted = far ? due.far && tried < MostFarRounds : due.near && tried < MostRounds;
     if (!wanted && (far || !due.far))
@@ -253,14 +253,14 @@ TRepeatedRun TRepeatedPasses::tryPeriods(TModel& model, const TPlanIndex& plan, 
     if (const int64_t periods = exactPeriods(model, entry, period, drift); periods >= 2)
       return skipPeriods(model, plan, bucket, pass, period, shortest, periods, drift, wantMoves);
   }
-  FarCredit -= FarCostPerStep * farCost;
+  farCredit -= FarCostPerStep * farCost;
   return {};
 }
 
 TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int period,
                                           int shortest, int64_t periods, const TDrift& drift, bool wantMoves)
 {
-  const int64_t entry = LastEntry + 1;
+  const int64_t entry = lastEntry + 1;
   const int64_t first = entry - period;  // the first entry of the recorded period
   TRepeatedRun run;
   run.firstPass = pass;
@@ -275,49 +275,49 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
   // The run becomes a step of the record, its period a block of the steps
   // it repeated, so that a longer period that holds it can still be found.
   std::shared_ptr<TBlock> block;
-  if (Spare.empty()) {
+  if (spare.empty()) {
     block = std::make_shared<TBlock>();
   } else {
-    block = std::move(Spare.back());
-    Spare.pop_back();
-    block->Steps.clear();
-    block->Inner.clear();
-    block->Drift.clear();
+    block = std::move(spare.back());
+    spare.pop_back();
+    block->steps.clear();
+    block->innerBlocks.clear();
+    block->drifts.clear();
   }
-  block->Passes = periodPasses;
-  block->Steps.reserve(period);
+  block->passes = periodPasses;
+  block->steps.reserve(period);
   for (int64_t k = first; k < entry; ++k) {
-    block->Steps.push_back(at(k).Step);
-    if (at(k).Step.Block)
-      block->Inner.push_back(Runs[slot(k)]);
+    block->steps.push_back(at(k).entryStep);
+    if (at(k).entryStep.runBlock)
+      block->innerBlocks.push_back(runBlocks[slot(k)]);
   }
   for (int i = 1; i <= RowCount; ++i)
-    forEachIndex(drift.Touched[i], [&](int j) { block->Drift.push_back({i, j, drift.At[i][j]}); });
+    forEachIndex(drift.touched[i], [&](int j) { block->drifts.push_back({i, j, drift.shift[i][j]}); });
   TEntry& step = record(plan, bucket, pass, entry - shortest);
-  step.Step.Block = block.get();
-  step.Step.repetitions = periods;
-  if (!Runs)
-    Runs = std::make_unique<std::shared_ptr<TBlock>[]>(HistorySize);
-  const bool holdsRuns = !block->Inner.empty();
-  Runs[slot(entry)] = std::move(block);
-  NextPass = run.lastPass + 1;
+  step.entryStep.runBlock = block.get();
+  step.entryStep.repetitions = periods;
+  if (!runBlocks)
+    runBlocks = std::make_unique<std::shared_ptr<TBlock>[]>(HistorySize);
+  const bool holdsRuns = !block->innerBlocks.empty();
+  runBlocks[slot(entry)] = std::move(block);
+  nextPass = run.lastPass + 1;
   // The plan after the run has the occupied cells it had before it.
   record(plan, bucket, run.lastPass + 1, entry);
   // The passes after the run try its period again at the first return of
   // their occupied cells; after a run of runs, so do the periods that hold
   // runs.
-  NearTries.restart();
+  nearTries.restart();
   if (holdsRuns)
-    FarTries.restart();
-  LastRun = entry;
+    farTries.restart();
+  lastRun = entry;
   return run;
 }
 
 void TRepeatedPasses::afterMove(const TLoop& move, int32_t theta)
 {
-  if (FirstEntry == 0)
+  if (firstEntry == 0)
     return;
-  TStep& step = History[slot(LastEntry)].Step;
+  TStep& step = history[slot(lastEntry)].entryStep;
   step.loop = move;
   step.theta = theta;
 }
@@ -326,34 +326,34 @@ void TRepeatedPasses::afterMove(const TLoop& move, int32_t theta)
 // the history holds every entry from it on; 0 when there is none.
 int64_t TRepeatedPasses::sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const
 {
-  if (FirstEntry == 0 || NextPass != pass)
+  if (firstEntry == 0 || nextPass != pass)
     return 0;
-  for (const int64_t seen : LastSeen[bucket].Entries)
-    if (seen >= FirstEntry && seen <= LastEntry && sameOccupied(plan, seen))
+  for (const int64_t seen : lastSeen[bucket].lastEntries)
+    if (seen >= firstEntry && seen <= lastEntry && sameOccupied(plan, seen))
       return seen;
   return 0;
 }
 
 bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t entry) const
 {
-  return sameRows(at(entry).Occupied, plan.occupiedInRow, RowCount);
+  return sameRows(at(entry).occupied, plan.occupiedInRow, RowCount);
 }
 
 // Adds the steps of entries from .. to - 1 to every cell's drift.
 void TRepeatedPasses::addDrift(int64_t from, int64_t to, TDrift& drift) const
 {
   const auto cell = [&](int i, int j) -> int64_t& {
-    if ((drift.Touched[i] & indexBit(j)) == 0) {
-      drift.Touched[i] |= indexBit(j);
-      drift.At[i][j] = 0;
+    if ((drift.touched[i] & indexBit(j)) == 0) {
+      drift.touched[i] |= indexBit(j);
+      drift.shift[i][j] = 0;
     }
-    return drift.At[i][j];
+    return drift.shift[i][j];
   };
   for (int64_t k = from; k < to; ++k) {
-    const TStep& step = at(k).Step;
-    if (step.Block)
-      for (const TBlock::TCellDrift& d : step.Block->Drift)
-        cell(d.row, d.col) += step.repetitions * d.By;
+    const TStep& step = at(k).entryStep;
+    if (step.runBlock)
+      for (const TBlock::TCellDrift& d : step.runBlock->drifts)
+        cell(d.row, d.col) += step.repetitions * d.by;
     else
       for (int t = 0; t < step.loop.cornerCount; ++t)
         cell(step.loop.corners[t].row, step.loop.corners[t].col) += t % 2 == 0 ? step.theta : -step.theta;
@@ -367,8 +367,8 @@ namespace {
 template <typename TStepOf> const TStepOf& firstPassOf(const TStepOf& step)
 {
   const TStepOf* first = &step;
-  while (first->Block)
-    first = &first->Block->Steps.front();
+  while (first->runBlock)
+    first = &first->runBlock->steps.front();
   return *first;
 }
 
@@ -394,7 +394,7 @@ template <typename TStepOf, typename TAmount> int64_t thetaOn(const TStepOf& pas
 bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to, int64_t& walked) const
 {
   // The first step, the most that fail, on the plan as it is.
-  const TStep& first = firstPassOf(at(from).Step);
+  const TStep& first = firstPassOf(at(from).entryStep);
   ++walked;
   if (thetaOn(first, [&](TCorner cell) { return int64_t{model.Cells[cell.row][cell.col].Amount}; }) != first.theta)
     return false;
@@ -408,17 +408,17 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     return amounts[cell.row][cell.col];
   };
   for (int64_t k = from; k < std::min(to, from + AlikeSteps); ++k) {
-    const TStep& step = at(k).Step;
+    const TStep& step = at(k).entryStep;
     ++walked;
     const TStep& pass = firstPassOf(step);
     if (thetaOn(pass, amount) != pass.theta)
       return false;
-    if (!step.Block)
+    if (!step.runBlock)
       for (int t = 0; t < step.loop.cornerCount; ++t)
         amount(step.loop.corners[t]) += t % 2 == 0 ? step.theta : -step.theta;
     else
-      for (const TBlock::TCellDrift& d : step.Block->Drift)
-        amount({d.row, d.col}) += step.repetitions * d.By;
+      for (const TBlock::TCellDrift& d : step.runBlock->drifts)
+        amount({d.row, d.col}) += step.repetitions * d.by;
   }
   return true;
 }
@@ -439,44 +439,44 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
 // corner, so those conditions, and its amount at the start, bound it;
 // conditions against its drift need only its least room on that side.
 struct TRepeatedPasses::TWalk {
-  TWalk(const TModel& model, const TDrift& drift) : Model(model), Drift(drift) {}
-  const TModel& Model;
-  const TDrift& Drift;
-  TIndexSet Read[MaxSize + 1]{};  // the cells whose entries below hold a value
-  int64_t Amount[MaxSize + 1][MaxSize + 1];
+  TWalk(const TModel& model, const TDrift& drift) : plannedModel(model), periodDrift(drift) {}
+  const TModel& plannedModel;
+  const TDrift& periodDrift;
+  TIndexSet readCells[MaxSize + 1]{};  // the cells whose entries below hold a value
+  int64_t amountAt[MaxSize + 1][MaxSize + 1];
   // A drifting cell's least room so far against its drift: above the floor
   // of the conditions it met where it falls, below their ceiling where it
   // rises. Periods fit as long as the drift of all of them fits in it.
-  int64_t Room[MaxSize + 1][MaxSize + 1];
+  int64_t roomOf[MaxSize + 1][MaxSize + 1];
 
   // The amount of a cell; the recorded period began with the plan now less
   // its drift.
   int64_t& amount(int i, int j)
   {
-    if ((Read[i] & indexBit(j)) == 0) {
-      Read[i] |= indexBit(j);
-      const int64_t a = Amount[i][j] = Model.Cells[i][j].Amount - Drift.At[i][j];
-      Room[i][j] = Drift.At[i][j] < 0 ? a - 1 : MostAmount - a;
+    if ((readCells[i] & indexBit(j)) == 0) {
+      readCells[i] |= indexBit(j);
+      const int64_t a = amountAt[i][j] = plannedModel.Cells[i][j].Amount - periodDrift.shift[i][j];
+      roomOf[i][j] = periodDrift.shift[i][j] < 0 ? a - 1 : MostAmount - a;
     }
-    return Amount[i][j];
+    return amountAt[i][j];
   }
   // Keeps room as the least room of cell (i, j); false where not one more
   // period fits in it.
   bool keep(int i, int j, int64_t room)
   {
-    Room[i][j] = std::min(Room[i][j], room);
-    return Room[i][j] >= std::abs(Drift.At[i][j]);
+    roomOf[i][j] = std::min(roomOf[i][j], room);
+    return roomOf[i][j] >= std::abs(periodDrift.shift[i][j]);
   }
 
   // Walks over step; false where no period can repeat.
   bool over(const TStep& step)
   {
-    if (step.Block)
+    if (step.runBlock)
       return overRun(step);
     for (int t = 1; t < step.loop.cornerCount; ++t) {
       const auto [i, j] = step.loop.corners[t];
       const int64_t a = amount(i, j);
-      const int64_t drift = Drift.At[i][j];
+      const int64_t drift = periodDrift.shift[i][j];
       if (t % 2 == 1) {
         if (drift == 0)
           continue;
@@ -496,16 +496,16 @@ struct TRepeatedPasses::TWalk {
   // last repetition bound all the others.
   bool overRun(const TStep& step)
   {
-    const TBlock& block = *step.Block;
+    const TBlock& block = *step.runBlock;
     if (!overPeriod(block))
       return false;
     if (step.repetitions == 1)
       return true;
     // The amounts before the last repetition: a drifting cell must hold some
     // there, and has the room it has.
-    for (const TBlock::TCellDrift& d : block.Drift) {
-      const int64_t a = amount(d.row, d.col) += (step.repetitions - 2) * d.By;
-      const int64_t drift = Drift.At[d.row][d.col];
+    for (const TBlock::TCellDrift& d : block.drifts) {
+      const int64_t a = amount(d.row, d.col) += (step.repetitions - 2) * d.by;
+      const int64_t drift = periodDrift.shift[d.row][d.col];
       if (drift != 0 && (a <= 0 || !keep(d.row, d.col, drift < 0 ? a - 1 : MostAmount - a)))
         return false;
     }
@@ -514,7 +514,7 @@ struct TRepeatedPasses::TWalk {
 
   bool overPeriod(const TBlock& block)
   {
-    for (const TStep& step : block.Steps)
+    for (const TStep& step : block.steps)
       if (!over(step))
         return false;
     return true;
@@ -524,10 +524,10 @@ struct TRepeatedPasses::TWalk {
   // it, none of its passes checked: what passes is then still to be walked.
   bool skim(const TStep& step)
   {
-    if (!step.Block)
+    if (!step.runBlock)
       return over(step);
-    for (const TBlock::TCellDrift& d : step.Block->Drift)
-      amount(d.row, d.col) += step.repetitions * d.By;
+    for (const TBlock::TCellDrift& d : step.runBlock->drifts)
+      amount(d.row, d.col) += step.repetitions * d.by;
     return true;
   }
 
@@ -537,9 +537,9 @@ struct TRepeatedPasses::TWalk {
   {
     int64_t bound = Unbounded;
     for (int i = 1; i <= MaxSize; ++i)
-      forEachIndex(Drift.Touched[i], [&](int j) {
-        if (Drift.At[i][j] != 0)
-          bound = std::min(bound, Room[i][j] / std::abs(Drift.At[i][j]));
+      forEachIndex(periodDrift.touched[i], [&](int j) {
+        if (periodDrift.shift[i][j] != 0)
+          bound = std::min(bound, roomOf[i][j] / std::abs(periodDrift.shift[i][j]));
       });
     return bound;
   }
@@ -554,15 +554,15 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t entry, int pe
 {
   // MostAmount periods that hold runs fail at a pass outside them, where the walk
   // over the runs costs the most; those passes are walked first.
-  if (entry - period <= LastRun) {
+  if (entry - period <= lastRun) {
     TWalk skim(model, drift);
     for (int64_t k = entry - period; k < entry; ++k)
-      if (!skim.skim(at(k).Step))
+      if (!skim.skim(at(k).entryStep))
         return 0;
   }
   TWalk walk(model, drift);
   for (int64_t k = entry - period; k < entry; ++k)
-    if (!walk.over(at(k).Step))
+    if (!walk.over(at(k).entryStep))
       return 0;
   return walk.periods();
 }
@@ -570,8 +570,8 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t entry, int pe
 void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
 {
   for (int i = 1; i <= RowCount; ++i)
-    forEachIndex(drift.Touched[i], [&](int j) {
-      model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.At[i][j]);
+    forEachIndex(drift.touched[i], [&](int j) {
+      model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.shift[i][j]);
     });
 }
 
@@ -580,53 +580,53 @@ void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift&
 std::vector<TMove> TRepeatedPasses::periodMoves(const TModel& model, int64_t pass, int period) const
 {
   std::vector<TMove> moves;
-  moves.reserve(static_cast<size_t>(pass - at(LastEntry + 1 - period).pass));
+  moves.reserve(static_cast<size_t>(pass - at(lastEntry + 1 - period).pass));
   int64_t cost = PlanCost(model);
   const auto add = [&](const TStep& step, const auto& self) -> void {
-    if (step.Block) {
+    if (step.runBlock) {
       for (int64_t r = 0; r < step.repetitions; ++r)
-        for (const TStep& inner : step.Block->Steps)
+        for (const TStep& inner : step.runBlock->steps)
           self(inner, self);
       return;
     }
     cost += step.loop.value * step.theta;
     moves.push_back(step.loop.move(pass + static_cast<int64_t>(moves.size()), step.theta, cost));
   };
-  for (int64_t k = LastEntry + 1 - period; k <= LastEntry; ++k)
-    add(at(k).Step, add);
+  for (int64_t k = lastEntry + 1 - period; k <= lastEntry; ++k)
+    add(at(k).entryStep, add);
   return moves;
 }
 
 TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore)
 {
-  if (!History) {
-    History = TKeptTable<TEntry, HistorySize>::take();
-    LastSeen = TKeptTable<TBucket, BucketCount>::take();
-    std::fill_n(LastSeen.get(), BucketCount, TBucket{});
+  if (!history) {
+    history = TKeptTable<TEntry, HistorySize>::take();
+    lastSeen = TKeptTable<TBucket, BucketCount>::take();
+    std::fill_n(lastSeen.get(), BucketCount, TBucket{});
   }
-  const int64_t entry = LastEntry + 1;
-  if (FirstEntry == 0 || NextPass != pass)
-    FirstEntry = entry;
-  FirstEntry = std::max(FirstEntry, entry - HistorySize + 1);
-  LastEntry = entry;
-  NextPass = pass + 1;
-  FarCredit = std::min(FarCredit + 1, MostFarCredit);
-  TEntry& recorded = History[slot(entry)];
+  const int64_t entry = lastEntry + 1;
+  if (firstEntry == 0 || nextPass != pass)
+    firstEntry = entry;
+  firstEntry = std::max(firstEntry, entry - HistorySize + 1);
+  lastEntry = entry;
+  nextPass = pass + 1;
+  farCredit = std::min(farCredit + 1, MostFarCredit);
+  TEntry& recorded = history[slot(entry)];
   // A block that no other block holds is kept for the next run, so that
   // runs one after another need no allocations of their own.
-  if (Runs && Runs[slot(entry)]) {
-    std::shared_ptr<TBlock>& run = Runs[slot(entry)];
-    if (run.use_count() == 1 && Spare.size() < MostSpare)
-      Spare.push_back(std::move(run));
+  if (runBlocks && runBlocks[slot(entry)]) {
+    std::shared_ptr<TBlock>& run = runBlocks[slot(entry)];
+    if (run.use_count() == 1 && spare.size() < MostSpare)
+      spare.push_back(std::move(run));
     run.reset();
   }
-  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, recorded.Occupied);
-  recorded.Step.loop.cornerCount = 0;
-  recorded.Step.Block = nullptr;
-  recorded.Step.repetitions = 1;
+  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, recorded.occupied);
+  recorded.entryStep.loop.cornerCount = 0;
+  recorded.entryStep.runBlock = nullptr;
+  recorded.entryStep.repetitions = 1;
   recorded.pass = pass;
-  recorded.SameBefore = sameBefore;
-  int64_t(&entries)[BucketWays] = LastSeen[bucket].Entries;
+  recorded.previousSame = sameBefore;
+  int64_t(&entries)[BucketWays] = lastSeen[bucket].lastEntries;
   std::copy_backward(entries, entries + BucketWays - 1, entries + BucketWays);
   entries[0] = entry;
   return recorded;
@@ -634,30 +634,30 @@ TRepeatedPasses::TEntry& TRepeatedPasses::record(const TPlanIndex& plan, int buc
 
 TKnownMoves::~TKnownMoves()
 {
-  TKeptTable<TEntry, BucketCount * BucketWays>::keep(Entries);
+  TKeptTable<TEntry, BucketCount * BucketWays>::keep(table);
 }
 
 const TLoop* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
 {
-  if (!Entries)
+  if (!table)
     return nullptr;
-  const TEntry* first = &Entries[bucket * BucketWays];
-  for (const TEntry* entry = first; entry < first + Filled[bucket]; ++entry)
-    if (sameRows(entry->Occupied, plan.occupiedInRow, RowCount))
+  const TEntry* first = &table[bucket * BucketWays];
+  for (const TEntry* entry = first; entry < first + filled[bucket]; ++entry)
+    if (sameRows(entry->occupied, plan.occupiedInRow, RowCount))
       return &entry->move;
   return nullptr;
 }
 
 void TKnownMoves::remember(const TPlanIndex& plan, int bucket, const TLoop& move)
 {
-  if (!Entries) {
-    Entries = TKeptTable<TEntry, BucketCount * BucketWays>::take();
-    Filled.assign(BucketCount, 0);
+  if (!table) {
+    table = TKeptTable<TEntry, BucketCount * BucketWays>::take();
+    filled.assign(BucketCount, 0);
   }
-  TEntry* first = &Entries[bucket * BucketWays];
-  const int kept = std::min<int>(Filled[bucket], BucketWays - 1);
+  TEntry* first = &table[bucket * BucketWays];
+  const int kept = std::min<int>(filled[bucket], BucketWays - 1);
   std::copy_backward(first, first + kept, first + kept + 1);
-  Filled[bucket] = static_cast<uint8_t>(kept + 1);
-  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, first->Occupied);
+  filled[bucket] = static_cast<uint8_t>(kept + 1);
+  std::copy(plan.occupiedInRow, plan.occupiedInRow + MaxSize + 1, first->occupied);
   first->move = move;
 }

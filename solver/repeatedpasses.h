@@ -41,13 +41,13 @@ private:
 
   static constexpr int RecentSize = 64;
   int RowCount;
-  uint64_t Hash = 0;
-  uint64_t Recent[RecentSize]{};  // mixed hashes, each in one slot by its value
+  uint64_t hash = 0;
+  uint64_t recent[RecentSize]{};  // mixed hashes, each in one slot by its value
 };
 
 class TRepeatedPasses {
 public:
-  // Passes are recorded from the first one whose occupied cells repeat those
+  // passes are recorded from the first one whose occupied cells repeat those
   // of an earlier pass, and from this one at the latest.
   static constexpr int64_t FirstRecordedPass = 64;
   // The longest period that is found, in steps of the record: a step is a
@@ -92,26 +92,26 @@ public:
 
 private:
   // When the next try at a fast-forward is due. After a try that failed,
-  // the next waits Rounds rounds of the shortest period it meets, counted
+  // the next waits rounds rounds of the shortest period it meets, counted
   // from the failed one, and each further failure doubles the wait up to
-  // MostGap rounds.
+  // mostGap rounds.
   struct TTryPace {
-    explicit TTryPace(int mostGap) : MostGap(mostGap) {}
-    int MostGap;
-    int64_t LastTry = 0;  // the entry of the last try that failed
-    int Rounds = 0;       // the rounds of the shortest period from it to the next try
-    int Gap = 1;          // the rounds to wait after the next try that fails
+    explicit TTryPace(int most) : mostGap(most) {}
+    int mostGap;
+    int64_t lastTry = 0;  // the entry of the last try that failed
+    int rounds = 0;       // the rounds of the shortest period from it to the next try
+    int gap = 1;          // the rounds to wait after the next try that fails
     void restart()
     {
-      Rounds = 0;
-      Gap = 1;
+      rounds = 0;
+      gap = 1;
     }
-    bool due(int64_t entry, int shortest) const { return entry >= LastTry + int64_t{shortest} * Rounds; }
+    bool due(int64_t entry, int shortest) const { return entry >= lastTry + int64_t{shortest} * rounds; }
     void failed(int64_t entry)
     {
-      LastTry = entry;
-      Rounds = Gap;
-      Gap = std::min(2 * Gap, MostGap);
+      lastTry = entry;
+      rounds = gap;
+      gap = std::min(2 * gap, mostGap);
     }
   };
   struct TStep;
@@ -122,8 +122,8 @@ private:
   // the touched cells hold a value, so that a new drift needs no clearing of
   // the whole table; only those cells are read.
   struct TDrift {
-    TIndexSet Touched[MaxSize + 1]{};
-    int64_t At[MaxSize + 1][MaxSize + 1];
+    TIndexSet touched[MaxSize + 1]{};
+    int64_t shift[MaxSize + 1][MaxSize + 1];
   };
   // The amounts of the touched cells as a walk back through a period finds
   // them, with what the walk needs beside them.
@@ -139,10 +139,10 @@ private:
   TTries dueTries(int64_t entry, int64_t nearest, int shortest);
   TRepeatedRun tryPeriods(TModel& model, const TPlanIndex& plan, int bucket, int64_t pass, int64_t nearest, TTries due,
                           bool wantMoves);
-  // bucket: that of the plan's occupied cells in LastSeen.
+  // bucket: that of the plan's occupied cells in lastSeen.
   int64_t sameBefore(const TPlanIndex& plan, int bucket, int64_t pass) const;
   bool sameOccupied(const TPlanIndex& plan, int64_t entry) const;
-  static size_t slot(int64_t entry);  // of entry in History and Runs
+  static size_t slot(int64_t entry);  // of entry in history and runBlocks
   const TEntry& at(int64_t entry) const;
   void addDrift(int64_t from, int64_t to, TDrift& drift) const;
   // walked: counts the steps it took.
@@ -160,29 +160,29 @@ private:
   TEntry& record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
 
   int RowCount;
-  // The record numbers its entries from 1; entry k is in History[k % HistorySize].
-  int64_t FirstEntry = 0;  // the first entry the history holds; 0 while it holds none
-  int64_t LastEntry = 0;   // the last one
-  int64_t NextPass = 0;    // the pass after the last entry
-  int64_t LastRun = 0;     // the entry of the last run applied; 0 before the first
+  // The record numbers its entries from 1; entry k is in history[k % HistorySize].
+  int64_t firstEntry = 0;  // the first entry the history holds; 0 while it holds none
+  int64_t lastEntry = 0;   // the last one
+  int64_t nextPass = 0;    // the pass after the last entry
+  int64_t lastRun = 0;     // the entry of the last run applied; 0 before the first
   // The pace of the tries at periods after the last run, and of those at
   // periods that hold a run.
-  TTryPace NearTries{MostTryGap};
-  TTryPace FarTries{MostFarTryGap};
-  int FarRound = 0;  // the shortest period that held a run, as the last walk back met it
+  TTryPace nearTries{MostTryGap};
+  TTryPace farTries{MostFarTryGap};
+  int farRound = 0;  // the shortest period that held a run, as the last walk back met it
   // What tries at periods holding runs may still walk: each entry recorded
   // adds one, up to MostFarCredit, and each step such a try walks takes
   // FarCostPerStep, so that these tries, which walk long periods, cost at
   // most about half a step of theirs a pass.
-  int64_t FarCredit = MostFarCredit;
-  std::unique_ptr<TEntry[]> History;
-  // The runs of the entries that are runs, by the same index as History;
+  int64_t farCredit = MostFarCredit;
+  std::unique_ptr<TEntry[]> history;
+  // The runs of the entries that are runs, by the same index as history;
   // made with the first run.
-  std::unique_ptr<std::shared_ptr<TBlock>[]> Runs;
+  std::unique_ptr<std::shared_ptr<TBlock>[]> runBlocks;
   // Blocks of runs that have left the record, for the next runs to reuse.
   static constexpr size_t MostSpare = 8;
-  std::vector<std::shared_ptr<TBlock>> Spare;
-  std::unique_ptr<TBucket[]> LastSeen;  // by hash of the occupied cells: the last entries with them
+  std::vector<std::shared_ptr<TBlock>> spare;
+  std::unique_ptr<TBucket[]> lastSeen;  // by hash of the occupied cells: the last entries with them
 };
 
 // The moves that scans chose, by the occupied cells of the plan they were
@@ -201,13 +201,13 @@ public:
 
 private:
   struct TEntry {
-    TIndexSet Occupied[MaxSize + 1];
+    TIndexSet occupied[MaxSize + 1];
     TLoop move;
   };
 
   int RowCount;
-  // Bucket b in Entries[b * BucketWays ..], its first Filled[b] entries in use,
+  // Bucket b in table[b * BucketWays ..], its first filled[b] entries in use,
   // newest first; made only once a move is remembered.
-  std::unique_ptr<TEntry[]> Entries;
-  std::vector<uint8_t> Filled;
+  std::unique_ptr<TEntry[]> table;
+  std::vector<uint8_t> filled;
 };
