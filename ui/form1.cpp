@@ -179,7 +179,7 @@ TForm1::TForm1()
   createControls();
   createMenu();
   createFileDialogs();
-  m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now && m_content->isAncestorOf(now))

@@ -66,7 +66,7 @@ public:
 
   // How "Izvjestaj ..." shows the report it wrote: in the default browser,
   // unless a test records the address instead.
-  using TUrlOpener = std::function<void(const QUrl&)>;
+  using TUrlOpener = std::function<bool(const QUrl&)>;
   void setUrlOpener(TUrlOpener opener) { m_openUrl = std::move(opener); }
 
 private:

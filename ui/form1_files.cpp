@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTreeView>
 #include <QUrl>
 
@@ -146,7 +147,16 @@ void TForm1::Izvjestaj1Click()
   if (!html)
     return;
   SaveFileBytes(QFile::encodeName(path), QByteArray::fromStdString(*html));
-  m_openUrl(QUrl::fromLocalFile(path));
+  // Without a browser to show it the report is still written: say where.
+  if (!m_openUrl(QUrl::fromLocalFile(path))) {
+    QMessageBox box(QMessageBox::Information, QString(),
+                    QString::fromUtf8(
+                        "Izvještaj je snimljen u datoteku\n%1\nali ga nijedan preglednik ne može otvoriti.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    execModal(box);
+  }
 }
 
 QString TForm1::proposedReportFile() const

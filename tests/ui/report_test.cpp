@@ -31,7 +31,10 @@ protected:
   ReportTest()
   {
     qputenv("SOURCE_DATE_EPOCH", sourceDate);
-    window.form().setUrlOpener([this](const QUrl& url) { opened << url; });
+    window.form().setUrlOpener([this](const QUrl& url) {
+      opened << url;
+      return browserOpens;
+    });
   }
   ~ReportTest() override { qunsetenv("SOURCE_DATE_EPOCH"); }
 
@@ -49,6 +52,7 @@ protected:
 
   TWindowDriver window;
   QList<QUrl> opened;
+  bool browserOpens = true;  // what the opener answers
   QTemporaryDir folder;
 };
 
@@ -144,6 +148,21 @@ TEST_F(ReportTest, FailedWriteShowsTheErrorBox)
   EXPECT_EQ(shown.boxes[0].text, "File access denied.");
   EXPECT_TRUE(opened.isEmpty());
   EXPECT_TRUE(item()->isEnabled());
+}
+
+// Where no browser can show it, the report is written all the same and the
+// user is told where it is.
+TEST_F(ReportTest, WithoutABrowserSaysWhereTheReportIs)
+{
+  browserOpens = false;
+  typeAndSolve();
+  const QString report = folder.filePath("bez-preglednika.html");
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, report}});
+  ASSERT_EQ(shown.boxes.size(), 1);
+  EXPECT_EQ(shown.boxes[0].icon, QMessageBox::Information);
+  EXPECT_TRUE(shown.boxes[0].text.contains(QFileInfo(report).absoluteFilePath())) << shown.boxes[0].text.toStdString();
+  EXPECT_TRUE(readBytes(report).startsWith("<!DOCTYPE html>"));
+  EXPECT_EQ(opened.size(), 1);
 }
 
 // Cancelling the dialog writes and opens nothing.
