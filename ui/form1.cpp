@@ -564,6 +564,8 @@ void TForm1::Button3Click()
     return;
   const int64_t iterations = *passes;
   m_solvedProblem = m_model;
+  m_solvedFile = m_problemFile;
+  m_solvedInFields = true;
   m_model = solved;
   button(3)->hide();
   placeObjectiveLine();
@@ -688,6 +690,7 @@ void TForm1::restart()
   button(3)->hide();
   Izvjestaj1->setEnabled(false);
   m_problemFile.clear();
+  m_solvedInFields = false;
   setCaption(label(1), "Unesite broj kolona");
   setCaption(label(2), "Unesite broj redova");
   label(1)->show();

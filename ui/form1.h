@@ -204,11 +204,13 @@ private:
   TModel m_model;
   TSolver m_solver = [](TModel& model, TSolveProgress* progress) { return OptimisePlan(model, nullptr, progress); };
   TContentArea* m_content = nullptr;
-  QString m_lastFile;                              // the file last opened or saved, or empty
-  QString m_problemFile;                           // the file the input fields hold, or empty once changed
-  TModel m_solvedProblem;                          // the initial plan of the problem solved last
-  TUrlOpener m_openUrl;                            // shows a written report
-  QPointer<QWidget> m_lastFocus;                   // the control of the client area that had the focus last
+  QString m_lastFile;             // the file last opened or saved, or empty
+  QString m_problemFile;          // the file the input fields hold, or empty once changed
+  TModel m_solvedProblem;         // the initial plan of the problem solved last
+  QString m_solvedFile;           // the file the problem solved last was opened from or saved to, or empty
+  bool m_solvedInFields = false;  // the input fields still hold the problem solved last
+  TUrlOpener m_openUrl;           // shows a written report
+  QPointer<QWidget> m_lastFocus;  // the control of the client area that had the focus last
   std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
   std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused
   std::array<QPushButton*, 6> m_buttons{};         // [n] is Button<n>; [0] unused

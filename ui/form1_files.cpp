@@ -106,6 +106,8 @@ void TForm1::Snimi1Click()
   }
   WriteProblemFile(path, texts);
   m_problemFile = m_lastFile;
+  if (m_solvedInFields)
+    m_solvedFile = m_problemFile;
 }
 
 void TForm1::otvori1Click()
@@ -133,6 +135,9 @@ void TForm1::openProblem(const QString& path)
   for (int k = 1; k <= ProblemLineCount; ++k)
     field(k)->setText(texts[k - 1]);
   m_problemFile = QFileInfo(path).absoluteFilePath();
+  // The fields now hold another problem; the report stays that of the one
+  // solved, under its own name.
+  m_solvedInFields = false;
 }
 
 // The report is written only once its file is chosen, and saved as Save saves
@@ -161,8 +166,8 @@ void TForm1::Izvjestaj1Click()
 
 QString TForm1::proposedReportFile() const
 {
-  const QString name = m_problemFile.isEmpty() ? QStringLiteral("izvjestaj.html")
-                                               : QFileInfo(m_problemFile).completeBaseName() + ".html";
+  const QString name =
+      m_solvedFile.isEmpty() ? QStringLiteral("izvjestaj.html") : QFileInfo(m_solvedFile).completeBaseName() + ".html";
   return m_lastFile.isEmpty() ? name : QFileInfo(m_lastFile).absoluteDir().filePath(name);
 }
 
@@ -170,7 +175,7 @@ QString TForm1::proposedReportFile() const
 // transport-solve does from the problem's file.
 std::optional<std::string> TForm1::writeReportShowingProgress()
 {
-  const TReportName name{m_problemFile.isEmpty() ? unsavedProblem : QFileInfo(m_problemFile).fileName().toStdString(),
+  const TReportName name{m_solvedFile.isEmpty() ? unsavedProblem : QFileInfo(m_solvedFile).fileName().toStdString(),
                          ReportDate()};
   std::ostringstream html;
   const TSolver writer = [&](TModel& model, TSolveProgress* progress) {

@@ -136,6 +136,26 @@ TEST_F(ReportTest, NamesTheProblemByItsFile)
   EXPECT_TRUE(readBytes(typed).contains("<title>Transportni problem – nesnimljeni zadatak (3 × 3) – 1. 1. 2027."));
 }
 
+// A problem opened after the solve changes the fields, not the problem
+// solved: the report is still that of the solved one, under its name.
+TEST_F(ReportTest, KeepsTheNameOfTheProblemSolved)
+{
+  const QString solvedFile = folder.filePath("rijeseni.zd");
+  writeBytes(solvedFile, readBytes(QStringLiteral(EXAMPLES_DIR "/loop6-ties.zd")));
+  const QString other = folder.filePath("drugi.zd");
+  writeBytes(other, readBytes(QStringLiteral(EXAMPLES_DIR "/rectangle.zd")));
+  window.open(solvedFile);
+  window.click(1);
+  window.click(2);
+  window.click(3);
+  window.open(other);
+  const QString report = folder.filePath("poslije-otvaranja.html");
+  const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, report}});
+  ASSERT_EQ(shown.dialogs.size(), 1);
+  EXPECT_EQ(QFileInfo(shown.dialogs[0].proposed).fileName(), "rijeseni.html");
+  EXPECT_EQ(readBytes(report), solverReport(solvedFile));
+}
+
 // A write that fails is shown as a failed save is, and nothing is opened.
 TEST_F(ReportTest, FailedWriteShowsTheErrorBox)
 {
