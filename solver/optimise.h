@@ -80,9 +80,9 @@ struct TPassScan {
 
 // Bounded passes that repeat with a period: the same occupied cells, the same
 // moves and the same amounts shifted, one whole period after another, applied
-// at once. Moves holds the moves of the first period of the run, with their
+// at once. moves holds the moves of the first period of the run, with their
 // pass numbers and the cost after each; every later period repeats them with
-// its passes Period later and the cost lower by the period's saving.
+// its passes one period later and the cost lower by the period's saving.
 struct TRepeatedRun {
   int64_t firstPass = 0;     // the first pass the run covers
   int64_t lastPass = 0;      // the last one; lastPass - firstPass + 1 == period * repetitions
@@ -106,10 +106,10 @@ public:
   virtual bool wantsScans() const { return true; }
 };
 
-// Lets a caller follow a long solve and stop it. The solver calls shouldContinue
-// now and then (every ProgressInterval passes run one by one, and after each
-// run of repeated passes) with the passes counted so far, on the thread that
-// solves; a false answer stops the solve with ESolveStopped.
+// Lets a caller follow a long solve and stop it. The solver calls
+// shouldContinue now and then (every ProgressInterval passes run one by one,
+// and after each run of repeated passes) with the passes counted so far, on
+// the thread that solves; a false answer stops the solve with ESolveStopped.
 class TSolveProgress {
 public:
   static constexpr int ProgressInterval = 4096;

@@ -31,14 +31,14 @@ void walk(const TPlanIndex& plan, int from, int edges, TIndexSet& rows, TIndexSe
 void expectReach(const TReach& reach, const TPlanIndex& plan, int rowCount, const char* way)
 {
   for (int i = 1; i <= rowCount; ++i) {
-    TIndexSet rows6, cols6, rows7, cols7;
-    walk(plan, i, 6, rows6, cols6);
-    walk(plan, i, 7, rows7, cols7);
+    TIndexSet nearRows, nearCols, farRows, farCols;
+    walk(plan, i, LoopRowEdges, nearRows, nearCols);
+    walk(plan, i, LoopColEdges, farRows, farCols);
     // A walk may stand still only by turning back, so row i itself is in
     // reach only once it has a neighbour.
-    const TIndexSet rows = plan.occupiedInRow[i] == 0 ? 0 : rows6;
+    const TIndexSet rows = plan.occupiedInRow[i] == 0 ? 0 : nearRows;
     ASSERT_EQ(reach.loopRows[i], rows) << way << ", row " << i;
-    ASSERT_EQ(reach.loopCols[i], cols7) << way << ", row " << i;
+    ASSERT_EQ(reach.loopCols[i], farCols) << way << ", row " << i;
   }
 }
 
