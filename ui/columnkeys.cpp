@@ -14,7 +14,7 @@ constexpr char LatticeColumn[] = "latticeColumn";
 }  // namespace
 
 TColumnKeys::TColumnKeys(int rows, TFieldAt fieldAt, QObject* parent)
-    : QObject(parent), m_rows(rows), m_fieldAt(std::move(fieldAt))
+    : QObject(parent), latticeRows(rows), fieldAtCell(std::move(fieldAt))
 {
 }
 
@@ -27,8 +27,8 @@ void TColumnKeys::track(QWidget* field, int r, int c)
 
 QWidget* TColumnKeys::next(int r, int c, int step) const
 {
-  for (int row = r + step; row >= 1 && row <= m_rows; row += step) {
-    QWidget* field = m_fieldAt(row, c);
+  for (int row = r + step; row >= 1 && row <= latticeRows; row += step) {
+    QWidget* field = fieldAtCell(row, c);
     if (field && !field->isHidden() && field->isEnabled())
       return field;
   }

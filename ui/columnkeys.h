@@ -30,6 +30,6 @@ private:
   // down), or nullptr at the end of the column.
   QWidget* next(int r, int c, int step) const;
 
-  int m_rows;
-  TFieldAt m_fieldAt;
+  int latticeRows;
+  TFieldAt fieldAtCell;
 };

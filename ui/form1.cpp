@@ -170,20 +170,20 @@ TForm1::TForm1()
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
-  m_content = new TContentArea;
-  m_content->setAutoFillBackground(true);
-  setColour(m_content, QPalette::Window, palette().color(QPalette::Button));
-  scroll->setWidget(m_content);
+  content = new TContentArea;
+  content->setAutoFillBackground(true);
+  setColour(content, QPalette::Window, palette().color(QPalette::Button));
+  scroll->setWidget(content);
   setCentralWidget(scroll);
 
   createControls();
   createMenu();
   createFileDialogs();
-  m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now && m_content->isAncestorOf(now))
-      m_lastFocus = now;
+    if (now && content->isAncestorOf(now))
+      lastFocus = now;
   });
 
   // The outer size includes the frame that the window manager draws; it is
@@ -206,13 +206,13 @@ void TForm1::createControls()
   columnsCaption()->hide();
   rowsCaption()->hide();
 
-  Image1 = new QLabel(m_content);
+  Image1 = new QLabel(content);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 24, 41, 41);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setPixmap(QPixmap(":/icons/transport-32.png"));
   Image1->lower();
-  m_content->track(Image1);
+  content->track(Image1);
 
   createEdit(1, 72, 24, 73, White)->setAccessibleName("Broj kolona");
   createEdit(2, 224, 24, 65, White)->setAccessibleName("Broj redova");
@@ -220,10 +220,10 @@ void TForm1::createControls()
   createGrid(CostGrid);
   createButton(2, 192, ButtonRowTop, 57, "Dalje")->hide();
 
-  CheckBox1 = new QCheckBox(QString::fromUtf8("Prikazi pocetno rješenje"), m_content);
+  CheckBox1 = new QCheckBox(QString::fromUtf8("Prikazi pocetno rješenje"), content);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(304, 24, 137, 17);
-  m_content->track(CheckBox1);
+  content->track(CheckBox1);
 
   createButton(3, 256, ButtonRowTop, 97, "Optimalno rjesenje")->hide();
   createButton(4, 136, ButtonRowTop, 49, "Pocetak");
@@ -348,7 +348,7 @@ void TForm1::createMenu()
 
 QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QColor& base)
 {
-  auto* edit = new TEdit(m_content);
+  auto* edit = new TEdit(content);
   edit->setObjectName(QString("Edit%1").arg(number));
   edit->setGeometry(left, top, width, EditHeight);
   edit->setMaxLength(std::numeric_limits<int>::max());  // a field takes texts of any length
@@ -363,34 +363,34 @@ QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QC
   // Frozen entries and the shown plans must stay readable when disabled.
   palette.setColor(QPalette::Disabled, QPalette::Text, DisabledText);
   edit->setPalette(palette);
-  m_content->track(edit);
-  m_edits[number] = edit;
+  content->track(edit);
+  edits[number] = edit;
   return edit;
 }
 
 QLabel* TForm1::createLabel(int number, int left, int top, const QString& caption)
 {
-  auto* label = new QLabel(m_content);
+  auto* label = new QLabel(content);
   label->setObjectName(QString("Label%1").arg(number));
   label->move(left, top);
   setCaption(label, caption);
   // Edit fields stand above labels, as the fields of the desktop the window
   // was laid out for do: a header that reaches into a field never covers it.
   label->lower();
-  m_content->track(label);
-  m_labels[number] = label;
+  content->track(label);
+  labels[number] = label;
   return label;
 }
 
 QPushButton* TForm1::createButton(int number, int left, int top, int width, const QString& caption)
 {
-  auto* button = new TButton(caption, m_content);
+  auto* button = new TButton(caption, content);
   button->setObjectName(QString("Button%1").arg(number));
   button->setGeometry(left, top, width, 25);
   button->setAutoDefault(false);
   button->setDefault(false);
-  m_content->track(button);
-  m_buttons[number] = button;
+  content->track(button);
+  buttons[number] = button;
   return button;
 }
 
@@ -433,7 +433,7 @@ void TForm1::run(const std::function<void()>& handler)
 
 int TForm1::execModal(QDialog& dialog)
 {
-  const QPointer<QWidget> focus = m_lastFocus;
+  const QPointer<QWidget> focus = lastFocus;
   const int result = dialog.exec();
   // A completion list can still be open when Enter accepted the dialog, or
   // open late for a folder listed after it closed; it would eat the next click.
@@ -450,7 +450,7 @@ int TForm1::execModal(QDialog& dialog)
 
 QLineEdit* TForm1::field(int k) const
 {
-  return m_edits.at(k);
+  return edits.at(k);
 }
 
 int TForm1::latticeLeft(const TGrid& grid, int c)
@@ -516,8 +516,8 @@ void TForm1::Button1Click()
   setCaption(label(1), field(1)->text());
   setCaption(label(2), field(2)->text());
   button(1)->hide();
-  m_model.ColCount = sizes.ColCount;
-  m_model.RowCount = sizes.RowCount;
+  currentModel.ColCount = sizes.ColCount;
+  currentModel.RowCount = sizes.RowCount;
   CheckBox1->setEnabled(false);
   demandHeader(CostGrid)->show();
   capacityHeader(CostGrid)->show();
@@ -529,7 +529,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-  const TSizes sizes{m_model.ColCount, m_model.RowCount};
+  const TSizes sizes{currentModel.ColCount, currentModel.RowCount};
   const TEntries entries = readEntries(sizes, [this](int k) { return textOf(field(k)); });
 
   for (int i = 1; i <= MaxSize; ++i)
@@ -547,8 +547,8 @@ void TForm1::Button2Click()
   button(3)->show();
   button(2)->hide();
 
-  enterProblem(m_model, entries);
-  NorthwestCornerPlan(m_model);
+  enterProblem(currentModel, entries);
+  NorthwestCornerPlan(currentModel);
   if (CheckBox1->isChecked()) {
     planHeading()->show();
     showPlan();
@@ -558,20 +558,20 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-  TModel solved = m_model;
-  const std::optional<int64_t> passes = solveShowingProgress(solved, m_solver);
+  TModel solved = currentModel;
+  const std::optional<int64_t> passes = solveShowingProgress(solved, modelSolver);
   if (!passes)
     return;
   const int64_t iterations = *passes;
-  m_solvedProblem = m_model;
-  m_solvedFile = m_problemFile;
-  m_solvedInFields = true;
-  m_model = solved;
+  solvedProblem = currentModel;
+  solvedFile = problemFile;
+  solvedInFields = true;
+  currentModel = solved;
   button(3)->hide();
   placeObjectiveLine();
   objectiveCaption()->show();
   objectiveValue()->show();
-  setCaption(objectiveValue(), str(intToStr(PlanCost(m_model))));
+  setCaption(objectiveValue(), str(intToStr(PlanCost(currentModel))));
   setCaption(planHeading(), "Broj iteracija : ");
   planHeading()->show();
   setCaption(iterationCount(), str(intToStr(iterations)));
@@ -620,10 +620,10 @@ std::optional<int64_t> TForm1::solveShowingProgress(TModel& model, const TSolver
 
 void TForm1::showProblemArea(const TGrid& grid)
 {
-  for (int i = 1; i <= m_model.RowCount; ++i) {
+  for (int i = 1; i <= currentModel.RowCount; ++i) {
     rowHeader(grid, i)->show();
     gridCapacity(grid, i)->show();
-    for (int j = 1; j <= m_model.ColCount; ++j) {
+    for (int j = 1; j <= currentModel.ColCount; ++j) {
       gridCell(grid, i, j)->show();
       if (i == 1) {
         columnHeader(grid, j)->show();
@@ -635,7 +635,7 @@ void TForm1::showProblemArea(const TGrid& grid)
 
 void TForm1::placeCapacityColumn(const TGrid& grid)
 {
-  const int left = latticeLeft(grid, m_model.ColCount + 1);
+  const int left = latticeLeft(grid, currentModel.ColCount + 1);
   capacityHeader(grid)->move(left, capacityHeader(grid)->y());
   for (int i = 1; i <= MaxSize; ++i)
     gridCapacity(grid, i)->move(left, gridCapacity(grid, i)->y());
@@ -643,7 +643,7 @@ void TForm1::placeCapacityColumn(const TGrid& grid)
 
 void TForm1::placeDemandRow(const TGrid& grid)
 {
-  const int top = latticeTop(m_model.RowCount + 1);
+  const int top = latticeTop(currentModel.RowCount + 1);
   demandHeader(grid)->move(demandHeader(grid)->x(), top);
   for (int j = 1; j <= MaxSize; ++j)
     gridDemand(grid, j)->move(gridDemand(grid, j)->x(), top);
@@ -654,7 +654,7 @@ void TForm1::placeDemandRow(const TGrid& grid)
 // Button2 and Button3 are hidden by now.
 void TForm1::placeObjectiveLine()
 {
-  const bool covered = latticeTop(m_model.RowCount + 1) + EditHeight > ObjectiveTop;
+  const bool covered = latticeTop(currentModel.RowCount + 1) + EditHeight > ObjectiveTop;
   const int top = covered ? ObjectiveLowTop : ObjectiveTop;
   for (QLabel* result : {objectiveCaption(), objectiveValue()})
     result->move(result->x(), top);
@@ -665,7 +665,7 @@ void TForm1::showPlan()
   for (int i = 1; i <= MaxSize; ++i)
     for (int j = 1; j <= MaxSize; ++j)
       if (!costCell(i, j)->isHidden())
-        solutionCell(i, j)->setText(str(intToStr(m_model.Cells[i][j].Amount)));
+        solutionCell(i, j)->setText(str(intToStr(currentModel.Cells[i][j].Amount)));
 }
 
 // ---- Restart, exit and About ------------------------------------------------
@@ -689,8 +689,8 @@ void TForm1::restart()
   button(2)->hide();
   button(3)->hide();
   Izvjestaj1->setEnabled(false);
-  m_problemFile.clear();
-  m_solvedInFields = false;
+  problemFile.clear();
+  solvedInFields = false;
   setCaption(label(1), "Unesite broj kolona");
   setCaption(label(2), "Unesite broj redova");
   label(1)->show();

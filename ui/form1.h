@@ -53,7 +53,7 @@ public:
   QLineEdit* field(int k) const;
 
   // The problem the window works on; for inspection by tests.
-  const TModel& model() const { return m_model; }
+  const TModel& model() const { return currentModel; }
 
   // Opens the problem file at path as "Otvori ..." does once its dialog has
   // chosen it: the lines go into Edit1 ... Edit122, or the error box shows why
@@ -62,12 +62,12 @@ public:
 
   // How "Optimalno rjesenje" solves: OptimisePlan unless a test puts a
   // solver of its own in its place.
-  void setSolver(TSolver solver) { m_solver = std::move(solver); }
+  void setSolver(TSolver solver) { modelSolver = std::move(solver); }
 
   // How "Izvjestaj ..." shows the report it wrote: in the default browser,
   // unless a test records the address instead.
   using TUrlOpener = std::function<bool(const QUrl&)>;
-  void setUrlOpener(TUrlOpener opener) { m_openUrl = std::move(opener); }
+  void setUrlOpener(TUrlOpener opener) { urlOpener = std::move(opener); }
 
 private:
   using THandler = void (TForm1::*)();
@@ -168,8 +168,8 @@ private:
   QLineEdit* solutionCell(int i, int j) const { return gridCell(SolutionGrid, i, j); }
 
   // The label Label<n>, n = 1..LastLabel.
-  QLabel* label(int n) const { return m_labels[n]; }
-  QPushButton* button(int n) const { return m_buttons[n]; }
+  QLabel* label(int n) const { return labels[n]; }
+  QPushButton* button(int n) const { return buttons[n]; }
   // The single labels: the captions before the confirmed sizes, the heading
   // above SolutionGrid with the pass count beside it, and the objective line.
   QLabel* columnsCaption() const { return label(25); }
@@ -201,19 +201,19 @@ private:
   static void setCaption(QLabel* label, const QString& caption);
   void restart();
 
-  TModel m_model;
-  TSolver m_solver = [](TModel& model, TSolveProgress* progress) { return OptimisePlan(model, nullptr, progress); };
-  TContentArea* m_content = nullptr;
-  QString m_lastFile;             // the file last opened or saved, or empty
-  QString m_problemFile;          // the file the input fields hold, or empty once changed
-  TModel m_solvedProblem;         // the initial plan of the problem solved last
-  QString m_solvedFile;           // the file the problem solved last was opened from or saved to, or empty
-  bool m_solvedInFields = false;  // the input fields still hold the problem solved last
-  TUrlOpener m_openUrl;           // shows a written report
-  QPointer<QWidget> m_lastFocus;  // the control of the client area that had the focus last
-  std::array<QLineEdit*, LastEdit + 1> m_edits{};  // [k] is Edit<k>; [0] unused
-  std::array<QLabel*, LastLabel + 1> m_labels{};   // [n] is Label<n>; [0] unused
-  std::array<QPushButton*, 6> m_buttons{};         // [n] is Button<n>; [0] unused
+  TModel currentModel;
+  TSolver modelSolver = [](TModel& model, TSolveProgress* progress) { return OptimisePlan(model, nullptr, progress); };
+  TContentArea* content = nullptr;
+  QString lastFile;             // the file last opened or saved, or empty
+  QString problemFile;          // the file the input fields hold, or empty once changed
+  TModel solvedProblem;         // the initial plan of the problem solved last
+  QString solvedFile;           // the file the problem solved last was opened from or saved to, or empty
+  bool solvedInFields = false;  // the input fields still hold the problem solved last
+  TUrlOpener urlOpener;         // shows a written report
+  QPointer<QWidget> lastFocus;  // the control of the client area that had the focus last
+  std::array<QLineEdit*, LastEdit + 1> edits{};  // [k] is Edit<k>; [0] unused
+  std::array<QLabel*, LastLabel + 1> labels{};   // [n] is Label<n>; [0] unused
+  std::array<QPushButton*, 6> buttons{};         // [n] is Button<n>; [0] unused
   QCheckBox* CheckBox1 = nullptr;
   QLabel* Image1 = nullptr;
   QFileDialog* OpenDialog1 = nullptr;

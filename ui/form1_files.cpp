@@ -74,14 +74,14 @@ void TForm1::createFileDialogs()
     fitColumns(*dialog);
   }
   for (int k = 1; k <= ProblemLineCount; ++k)
-    connect(field(k), &QLineEdit::textEdited, this, [this] { m_problemFile.clear(); });
+    connect(field(k), &QLineEdit::textEdited, this, [this] { problemFile.clear(); });
 }
 
 // The file last opened or saved: both dialogs start in its folder, and Save
 // proposes it.
 void TForm1::rememberFile(const QString& path)
 {
-  m_lastFile = QFileInfo(path).absoluteFilePath();
+  lastFile = QFileInfo(path).absoluteFilePath();
 }
 
 // Writes the texts of Edit1 ... Edit122 to the file chosen in SaveDialog1.
@@ -91,8 +91,8 @@ void TForm1::Snimi1Click()
 {
   SaveDialog1->setDefaultSuffix("zd");
   SaveDialog1->setNameFilter("zd (*.zd)");
-  if (!m_lastFile.isEmpty())
-    SaveDialog1->selectFile(m_lastFile);
+  if (!lastFile.isEmpty())
+    SaveDialog1->selectFile(lastFile);
   if (execModal(*SaveDialog1) != QDialog::Accepted)
     return;
   const QString path = SaveDialog1->selectedFiles().value(0);
@@ -105,15 +105,15 @@ void TForm1::Snimi1Click()
     texts[k - 1] = placeholder ? QStringLiteral("0") : edit->text();
   }
   WriteProblemFile(path, texts);
-  m_problemFile = m_lastFile;
-  if (m_solvedInFields)
-    m_solvedFile = m_problemFile;
+  problemFile = lastFile;
+  if (solvedInFields)
+    solvedFile = problemFile;
 }
 
 void TForm1::otvori1Click()
 {
-  if (!m_lastFile.isEmpty())
-    OpenDialog1->setDirectory(QFileInfo(m_lastFile).absolutePath());
+  if (!lastFile.isEmpty())
+    OpenDialog1->setDirectory(QFileInfo(lastFile).absolutePath());
   if (execModal(*OpenDialog1) != QDialog::Accepted)
     return;
   const QString path = OpenDialog1->selectedFiles().value(0);
@@ -134,10 +134,10 @@ void TForm1::openProblem(const QString& path)
   const TProblemTexts texts = ReadProblemFile(path);
   for (int k = 1; k <= ProblemLineCount; ++k)
     field(k)->setText(texts[k - 1]);
-  m_problemFile = QFileInfo(path).absoluteFilePath();
+  problemFile = QFileInfo(path).absoluteFilePath();
   // The fields now hold another problem; the report stays that of the one
   // solved, under its own name.
-  m_solvedInFields = false;
+  solvedInFields = false;
 }
 
 // The report is written only once its file is chosen, and saved as Save saves
@@ -153,7 +153,7 @@ void TForm1::Izvjestaj1Click()
     return;
   SaveFileBytes(QFile::encodeName(path), QByteArray::fromStdString(*html));
   // Without a browser to show it the report is still written: say where.
-  if (!m_openUrl(QUrl::fromLocalFile(path))) {
+  if (!urlOpener(QUrl::fromLocalFile(path))) {
     QMessageBox box(QMessageBox::Information, QString(),
                     QString::fromUtf8(
                         "Izvještaj je snimljen u datoteku\n%1\nali ga nijedan preglednik ne može otvoriti.")
@@ -167,21 +167,21 @@ void TForm1::Izvjestaj1Click()
 QString TForm1::proposedReportFile() const
 {
   const QString name =
-      m_solvedFile.isEmpty() ? QStringLiteral("izvjestaj.html") : QFileInfo(m_solvedFile).completeBaseName() + ".html";
-  return m_lastFile.isEmpty() ? name : QFileInfo(m_lastFile).absoluteDir().filePath(name);
+      solvedFile.isEmpty() ? QStringLiteral("izvjestaj.html") : QFileInfo(solvedFile).completeBaseName() + ".html";
+  return lastFile.isEmpty() ? name : QFileInfo(lastFile).absoluteDir().filePath(name);
 }
 
 // The report solves the problem again, from the initial plan, as
 // transport-solve does from the problem's file.
 std::optional<std::string> TForm1::writeReportShowingProgress()
 {
-  const TReportName name{m_solvedFile.isEmpty() ? unsavedProblem : QFileInfo(m_solvedFile).fileName().toStdString(),
+  const TReportName name{solvedFile.isEmpty() ? unsavedProblem : QFileInfo(solvedFile).fileName().toStdString(),
                          ReportDate()};
   std::ostringstream html;
   const TSolver writer = [&](TModel& model, TSolveProgress* progress) {
     return WriteHtmlReport(html, model, false, progress, name);
   };
-  TModel model = m_solvedProblem;
+  TModel model = solvedProblem;
   if (!solveShowingProgress(model, writer))
     return std::nullopt;
   return std::move(html).str();

@@ -4,23 +4,23 @@
 
 #include "ui/solverun.h"
 
-TSolveRun::TSolveRun(const TSolver& solver, const TModel& model) : m_model(model)
+TSolveRun::TSolveRun(const TSolver& solver, const TModel& model) : solvedModel(model)
 {
-  std::packaged_task<int64_t()> task([this, solver] { return solver(m_model, &m_progress); });
-  m_result = task.get_future();
-  m_thread = std::thread(std::move(task));
+  std::packaged_task<int64_t()> task([this, solver] { return solver(solvedModel, &progress); });
+  result = task.get_future();
+  solveThread = std::thread(std::move(task));
 }
 
 TSolveRun::~TSolveRun()
 {
   stop();
-  if (m_thread.joinable())
-    m_thread.join();
+  if (solveThread.joinable())
+    solveThread.join();
 }
 
 bool TSolveRun::waitFor(std::chrono::milliseconds timeout)
 {
-  return m_result.wait_for(timeout) == std::future_status::ready;
+  return result.wait_for(timeout) == std::future_status::ready;
 }
 
 bool TSolveRun::finished()
@@ -30,7 +30,7 @@ bool TSolveRun::finished()
 
 int64_t TSolveRun::iterations()
 {
-  if (m_thread.joinable())
-    m_thread.join();
-  return m_result.get();
+  if (solveThread.joinable())
+    solveThread.join();
+  return result.get();
 }

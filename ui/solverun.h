@@ -33,14 +33,14 @@ public:
   bool waitFor(std::chrono::milliseconds timeout);
   bool finished();
   // The passes the solver last reported.
-  int64_t passes() const { return m_progress.Passes.load(std::memory_order_relaxed); }
+  int64_t passes() const { return progress.Passes.load(std::memory_order_relaxed); }
   // Tells the solver to stop at its next report.
-  void stop() { m_progress.Stopped.store(true, std::memory_order_relaxed); }
+  void stop() { progress.Stopped.store(true, std::memory_order_relaxed); }
 
   // Once finished: the solved model and its passes; rethrows what the solve
   // raised.
   int64_t iterations();
-  const TModel& solved() const { return m_model; }
+  const TModel& solved() const { return solvedModel; }
 
 private:
   struct TProgress : TSolveProgress {
@@ -53,8 +53,8 @@ private:
     }
   };
 
-  TModel m_model;
-  TProgress m_progress;
-  std::future<int64_t> m_result;
-  std::thread m_thread;
+  TModel solvedModel;
+  TProgress progress;
+  std::future<int64_t> result;
+  std::thread solveThread;
 };

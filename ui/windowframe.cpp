@@ -22,19 +22,19 @@ bool frameKnown(const QWidget* window)
 // Watches its window until the frame is known, then calls fit and goes.
 class TFrameWatch : public QObject {
 public:
-  TFrameWatch(QWidget* window, std::function<void()> fit) : QObject(window), m_window(window), m_fit(std::move(fit))
+  TFrameWatch(QWidget* window, std::function<void()> fit) : QObject(window), watched(window), fitWindow(std::move(fit))
   {
     window->installEventFilter(this);
   }
 
   void check()
   {
-    if (m_done || !frameKnown(m_window))
+    if (done || !frameKnown(watched))
       return;
-    m_done = true;
-    m_window->removeEventFilter(this);
+    done = true;
+    watched->removeEventFilter(this);
     deleteLater();
-    m_fit();
+    fitWindow();
   }
 
 protected:
@@ -50,9 +50,9 @@ protected:
   }
 
 private:
-  QWidget* m_window;
-  std::function<void()> m_fit;
-  bool m_done = false;
+  QWidget* watched;
+  std::function<void()> fitWindow;
+  bool done = false;
 };
 
 }  // namespace
