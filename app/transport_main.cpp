@@ -72,7 +72,7 @@ class TApplication : public QApplication {
 public:
   using QApplication::QApplication;
 
-  void setWindow(QWidget* window) { m_window = window; }
+  void setWindow(QWidget* window) { mainWindow = window; }
 
   bool notify(QObject* receiver, QEvent* event) override
   {
@@ -89,21 +89,21 @@ private:
   // is dropped rather than stacked on it.
   void showError(const std::exception& error)
   {
-    if (m_showing)
+    if (showing)
       return;
-    m_showing = true;
+    showing = true;
     try {
       QMessageBox box(QMessageBox::Critical, QString(), QString::fromStdString(errorText(error)), QMessageBox::Ok,
-                      m_window);
+                      mainWindow);
       box.setTextFormat(Qt::PlainText);
       box.exec();
     } catch (const std::exception&) {
     }
-    m_showing = false;
+    showing = false;
   }
 
-  QPointer<QWidget> m_window;
-  bool m_showing = false;
+  QPointer<QWidget> mainWindow;
+  bool showing = false;
 };
 
 // Runs the window, which opens the file when one is given.

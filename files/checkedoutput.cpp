@@ -11,20 +11,20 @@
 #include "files/ioerror.h"
 
 TCheckedStandardOutput::TCheckedStandardOutput()
-    : m_previous(std::cout.rdbuf(this)), m_previousExceptions(std::cout.exceptions()),
-      m_previousTie(std::cerr.tie(nullptr))
+    : previousBuffer(std::cout.rdbuf(this)), previousExceptions(std::cout.exceptions()),
+      previousTie(std::cerr.tie(nullptr))
 {
-  setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+  setp(buffer.data(), buffer.data() + buffer.size());
   // The stream passes on what its buffer raises only with badbit set here.
   std::cout.exceptions(std::ios_base::badbit);
 }
 
 TCheckedStandardOutput::~TCheckedStandardOutput()
 {
-  std::cout.rdbuf(m_previous);
+  std::cout.rdbuf(previousBuffer);
   std::cout.clear();
-  std::cout.exceptions(m_previousExceptions);
-  std::cerr.tie(m_previousTie);
+  std::cout.exceptions(previousExceptions);
+  std::cerr.tie(previousTie);
 }
 
 void TCheckedStandardOutput::close()
@@ -54,7 +54,7 @@ void TCheckedStandardOutput::writeBuffered()
 {
   const char* next = pbase();
   const char* const end = pptr();
-  setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+  setp(buffer.data(), buffer.data() + buffer.size());
   while (next < end) {
     const ssize_t n = ::write(STDOUT_FILENO, next, size_t(end - next));
     if (n < 0 && errno == EINTR)

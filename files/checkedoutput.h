@@ -39,8 +39,8 @@ private:
   int sync() override;
   void writeBuffered();
 
-  std::array<char, 65536> m_buffer;
-  std::streambuf* m_previous;
-  std::ios_base::iostate m_previousExceptions;
-  std::ostream* m_previousTie;
+  std::array<char, 65536> buffer;
+  std::streambuf* previousBuffer;
+  std::ios_base::iostate previousExceptions;
+  std::ostream* previousTie;
 };

@@ -40,24 +40,24 @@ constexpr time_t staleAfterSeconds = 60;
 // closed it and checked the result.
 class TDescriptor {
 public:
-  explicit TDescriptor(int fd) : m_fd(fd) {}
-  TDescriptor(TDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  explicit TDescriptor(int fd) : descriptor(fd) {}
+  TDescriptor(TDescriptor&& other) noexcept : descriptor(std::exchange(other.descriptor, -1)) {}
   TDescriptor(const TDescriptor&) = delete;
   TDescriptor& operator=(const TDescriptor&) = delete;
   ~TDescriptor()
   {
-    if (m_fd >= 0)
-      ::close(m_fd);
+    if (descriptor >= 0)
+      ::close(descriptor);
   }
-  int get() const { return m_fd; }
+  int get() const { return descriptor; }
   void close()
   {
-    if (::close(std::exchange(m_fd, -1)) != 0)
+    if (::close(std::exchange(descriptor, -1)) != 0)
       throw SystemError(errno);
   }
 
 private:
-  int m_fd;
+  int descriptor;
 };
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -78,27 +78,28 @@ EInOutError changedHands()
 class TFolder {
 public:
   explicit TFolder(const QByteArray& file)
-      : m_file(file), m_name(file.mid(file.lastIndexOf('/') + 1)), m_fd(openFolder(FolderOf(file), m_listable))
+      : filePath(file), fileName(file.mid(file.lastIndexOf('/') + 1)),
+        folderDescriptor(openFolder(FolderOf(file), isListable))
   {
-    if (m_fd.get() < 0)
+    if (folderDescriptor.get() < 0)
       throw OpenError(file, errno);
   }
 
-  int fd() const { return m_fd.get(); }
+  int fd() const { return folderDescriptor.get(); }
   // The file's name in the folder.
-  const QByteArray& name() const { return m_name; }
+  const QByteArray& name() const { return fileName; }
   // The file's name as the save was given it after its links, for messages.
-  const QByteArray& file() const { return m_file; }
+  const QByteArray& file() const { return filePath; }
   // Whether the folder was opened for reading: its entries can be listed and
   // it can be synced. A folder the saver may search and write but not read
   // is opened for its names alone.
-  bool listable() const { return m_listable; }
+  bool listable() const { return isListable; }
 
   // Syncs the folder, so that the name just put in it outlasts a power
   // failure. A file system that cannot sync a folder says so with EINVAL.
   void sync() const
   {
-    if (m_listable && ::fsync(fd()) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP)
+    if (isListable && ::fsync(fd()) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP)
       throw SystemError(errno);
   }
 
@@ -112,10 +113,10 @@ private:
     return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
 
-  QByteArray m_file;
-  QByteArray m_name;
-  bool m_listable = false;
-  TDescriptor m_fd;
+  QByteArray filePath;
+  QByteArray fileName;
+  bool isListable = false;
+  TDescriptor folderDescriptor;
 };
 
 // ---- The copy beside the file --------------------------------------------------
@@ -146,7 +147,8 @@ bool isCopyName(const QByteArray& entry)
 // open, so that the save of another process can tell it is being written.
 class TCopy {
 public:
-  TCopy(const TFolder& folder, QByteArray name, int fd) : m_folder(folder), m_name(std::move(name)), m_fd(fd)
+  TCopy(const TFolder& folder, QByteArray name, int fd)
+      : targetFolder(folder), copyName(std::move(name)), copyDescriptor(fd)
   {
     ::flock(fd, LOCK_EX | LOCK_NB);
   }
@@ -154,10 +156,10 @@ public:
   TCopy& operator=(const TCopy&) = delete;
   ~TCopy()
   {
-    if (!m_name.isEmpty())
-      ::unlinkat(m_folder.fd(), m_name.constData(), 0);
+    if (!copyName.isEmpty())
+      ::unlinkat(targetFolder.fd(), copyName.constData(), 0);
   }
-  int fd() const { return m_fd.get(); }
+  int fd() const { return copyDescriptor.get(); }
 
   // Syncs and closes the copy and renames it to the file's name, which must
   // still lead to the file old describes (to nothing for a new file); then
@@ -167,22 +169,22 @@ public:
     if (::fsync(fd()) != 0)
       throw SystemError(errno);
     struct stat now {};
-    const bool exists = ::fstatat(m_folder.fd(), m_folder.name().constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool exists = ::fstatat(targetFolder.fd(), targetFolder.name().constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
       throw SystemError(errno);
     if (old ? !exists || !sameFile(now, *old) : exists)
       throw changedHands();
-    m_fd.close();
-    if (::renameat(m_folder.fd(), m_name.constData(), m_folder.fd(), m_folder.name().constData()) != 0)
+    copyDescriptor.close();
+    if (::renameat(targetFolder.fd(), copyName.constData(), targetFolder.fd(), targetFolder.name().constData()) != 0)
       throw SystemError(errno);
-    m_name.clear();
-    m_folder.sync();
+    copyName.clear();
+    targetFolder.sync();
   }
 
 private:
-  const TFolder& m_folder;
-  QByteArray m_name;
-  TDescriptor m_fd;
+  const TFolder& targetFolder;
+  QByteArray copyName;
+  TDescriptor copyDescriptor;
 };
 
 void writeAll(int fd, const QByteArray& bytes, off_t at)
