@@ -46,9 +46,9 @@ public:
   TProbe()
   {
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-      if (m_lookPosted)
+      if (lookPosted)
         return;
-      m_lookPosted = true;
+      lookPosted = true;
       QCoreApplication::postEvent(this, new QEvent(LookEvent), Qt::LowEventPriority);
     });
   }
@@ -56,13 +56,13 @@ public:
   bool event(QEvent* event) override
   {
     if (event->type() == ThrowEvent) {
-      if (m_throw == QStringLiteral("bad_alloc"))
+      if (throwWhat == QStringLiteral("bad_alloc"))
         throw std::bad_alloc();
-      throw std::runtime_error(m_throw.toStdString());
+      throw std::runtime_error(throwWhat.toStdString());
     }
     if (event->type() != LookEvent)
       return QObject::event(event);
-    m_lookPosted = false;
+    lookPosted = false;
     look();
     return true;
   }
@@ -75,15 +75,15 @@ private:
   // none left to do.
   bool act(QMainWindow* window)
   {
-    if (m_acted)
+    if (acted)
       return false;
-    m_acted = true;
-    if (!m_saveAs.isEmpty()) {
+    acted = true;
+    if (!saveAs.isEmpty()) {
       QAction* save = window->findChild<QAction*>(QStringLiteral("Snimi1"));
       QMetaObject::invokeMethod(save, &QAction::trigger, Qt::QueuedConnection);
       return true;
     }
-    if (!m_throw.isEmpty()) {
+    if (!throwWhat.isEmpty()) {
       QCoreApplication::postEvent(this, new QEvent(ThrowEvent));
       return true;
     }
@@ -94,20 +94,20 @@ private:
   // behind the call would find the window idle before the save has run.
   void answer(QFileDialog* dialog)
   {
-    if (dialog == m_answered)
+    if (dialog == answered)
       return;
-    m_answered = dialog;
+    answered = dialog;
     // Typed into the name field, as a user would: the name takes the place
     // of the file that the dialog proposed and selected in its list.
     for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>())
       if (list->selectionModel())
         list->selectionModel()->clearSelection();
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_saveAs);
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(saveAs);
     // Through QDialog, whose accept() and reject() are public; they run the
     // file dialog's own overrides, which check the chosen name as its button
     // does. A dialog that would save elsewhere is cancelled.
     QDialog* asDialog = dialog;
-    if (dialog->selectedFiles() == QStringList{m_saveAs})
+    if (dialog->selectedFiles() == QStringList{saveAs})
       asDialog->accept();
     else
       asDialog->reject();
@@ -118,9 +118,9 @@ private:
     QMainWindow* window = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-        if (box != m_closing) {
+        if (box != closing) {
           print(QStringLiteral("box: ") + box->text());
-          m_closing = box;
+          closing = box;
           QMetaObject::invokeMethod(box, &QMessageBox::accept, Qt::QueuedConnection);
         }
         return;
@@ -132,9 +132,9 @@ private:
       if (auto* main = qobject_cast<QMainWindow*>(widget); main && main->isVisible())
         window = main;
     }
-    if (!window || m_done || act(window))
+    if (!window || done || act(window))
       return;
-    m_done = true;
+    done = true;
     for (int k = 1; k <= 122; ++k)
       print(QStringLiteral("Edit%1: %2")
                 .arg(k)
@@ -142,13 +142,13 @@ private:
     QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
   }
 
-  const QString m_saveAs = qEnvironmentVariable("TRANSPORT_PROBE_SAVE_AS");
-  const QString m_throw = qEnvironmentVariable("TRANSPORT_PROBE_THROW");
-  QMessageBox* m_closing = nullptr;
-  QFileDialog* m_answered = nullptr;
-  bool m_acted = false;
-  bool m_lookPosted = false;
-  bool m_done = false;
+  const QString saveAs = qEnvironmentVariable("TRANSPORT_PROBE_SAVE_AS");
+  const QString throwWhat = qEnvironmentVariable("TRANSPORT_PROBE_THROW");
+  QMessageBox* closing = nullptr;
+  QFileDialog* answered = nullptr;
+  bool acted = false;
+  bool lookPosted = false;
+  bool done = false;
 };
 
 }  // namespace

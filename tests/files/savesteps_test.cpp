@@ -96,7 +96,7 @@ void PrintTo(const KillCase& c, std::ostream* os)
 // twin.zd, or in a folder the saver cannot add a file to; or without it.
 class KillScene {
 public:
-  explicit KillScene(const KillCase& c) : m_case(c)
+  explicit KillScene(const KillCase& c) : killCase(c)
   {
     EXPECT_TRUE(dir.isValid());
     if (c.way == TWay::NewFile)
@@ -128,7 +128,7 @@ public:
 
   std::function<void()> prepare() const
   {
-    if (m_case.way == TWay::ClosedFolder)
+    if (killCase.way == TWay::ClosedFolder)
       return asUnprivilegedUser;
     return [] {};
   }
@@ -136,7 +136,7 @@ public:
   QTemporaryDir dir;
 
 private:
-  KillCase m_case;
+  KillCase killCase;
 };
 
 class SaveKilled : public testing::TestWithParam<KillCase> {};

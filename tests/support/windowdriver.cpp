@@ -21,10 +21,10 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : m_answers(std::move(answers))
+TModalAnswerer::TModalAnswerer(QList<TFileAnswer> answers) : pendingAnswers(std::move(answers))
 {
-  QObject::connect(&m_timer, &QTimer::timeout, this, &TModalAnswerer::answer);
-  m_timer.start(5);
+  QObject::connect(&timer, &QTimer::timeout, this, &TModalAnswerer::answer);
+  timer.start(5);
 }
 
 namespace {
@@ -93,23 +93,23 @@ QStringList cutColumns(QFileDialog* dialog)
 void TModalAnswerer::answer()
 {
   QWidget* modal = QApplication::activeModalWidget();
-  if (m_typed && !m_typed->isVisible())
-    m_typed = nullptr;
-  if (m_answering || !modal || !modal->isVisible())
+  if (typed && !typed->isVisible())
+    typed = nullptr;
+  if (answering || !modal || !modal->isVisible())
     return;
-  if (modal == m_typed) {
+  if (modal == typed) {
     // Enter has been pressed; a dialog still open long after refused the name
     // (its box answered), and would otherwise wait for ever.
-    if (m_typedFor.hasExpired(TypedAnswerBoundMs))
-      m_typed->reject();
+    if (typedFor.hasExpired(TypedAnswerBoundMs))
+      typed->reject();
     return;
   }
-  m_answering = true;
+  answering = true;
   if (auto* box = qobject_cast<QMessageBox*>(modal))
     answerBox(box);
   else if (auto* dialog = qobject_cast<QFileDialog*>(modal))
     answerFileDialog(dialog);
-  m_answering = false;
+  answering = false;
 }
 
 void TModalAnswerer::answerBox(QMessageBox* box)
@@ -127,7 +127,8 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   dialogs.append({dialog->objectName(), dialog->windowTitle(), buttonTexts(dialog), dialog->selectedFiles().value(0),
                   dialog->defaultSuffix(), dialog->nameFilters(), dialog->fileMode(), dialog->options(),
                   dialog->directory().absolutePath(), cutColumns(dialog)});
-  const TFileAnswer answer = m_answers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : m_answers.takeFirst();
+  const TFileAnswer answer =
+      pendingAnswers.isEmpty() ? TFileAnswer{TFileAnswer::Cancel, {}} : pendingAnswers.takeFirst();
   auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
   // Put into the name field at once, so that the dialog does not list the
   // file's folder first (listing /proc can block on its files).
@@ -148,8 +149,8 @@ void TModalAnswerer::answerFileDialog(QFileDialog* dialog)
   case TFileAnswer::Cancel: asDialog->reject(); break;
   case TFileAnswer::Type:
     dialogs.last().completionListed = typeAndWaitForTheList(name, answer.path);
-    m_typed = dialog;
-    m_typedFor.start();
+    typed = dialog;
+    typedFor.start();
     QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
     break;
   }
@@ -163,42 +164,42 @@ void PrintTo(const TControlState& state, std::ostream* out)
        << state.geometry.width() << "x" << state.geometry.height();
 }
 
-TWindowDriver::TWindowDriver() : m_form(std::make_unique<TForm1>())
+TWindowDriver::TWindowDriver() : shownForm(std::make_unique<TForm1>())
 {
-  m_form->show();
+  shownForm->show();
   activate();
 }
 
 void TWindowDriver::activate()
 {
-  QApplication::setActiveWindow(m_form.get());
-  if (!QTest::qWaitForWindowActive(m_form.get()))
+  QApplication::setActiveWindow(shownForm.get());
+  if (!QTest::qWaitForWindowActive(shownForm.get()))
     qWarning("window did not become active");
 }
 
 QLineEdit* TWindowDriver::edit(int k) const
 {
-  return m_form->findChild<QLineEdit*>(QString("Edit%1").arg(k));
+  return shownForm->findChild<QLineEdit*>(QString("Edit%1").arg(k));
 }
 
 QLabel* TWindowDriver::label(int n) const
 {
-  return m_form->findChild<QLabel*>(QString("Label%1").arg(n));
+  return shownForm->findChild<QLabel*>(QString("Label%1").arg(n));
 }
 
 QPushButton* TWindowDriver::button(int n) const
 {
-  return m_form->findChild<QPushButton*>(QString("Button%1").arg(n));
+  return shownForm->findChild<QPushButton*>(QString("Button%1").arg(n));
 }
 
 QAction* TWindowDriver::action(const char* name) const
 {
-  return m_form->findChild<QAction*>(name);
+  return shownForm->findChild<QAction*>(name);
 }
 
 QScrollArea* TWindowDriver::scrollArea() const
 {
-  return qobject_cast<QScrollArea*>(m_form->centralWidget());
+  return qobject_cast<QScrollArea*>(shownForm->centralWidget());
 }
 
 void TWindowDriver::type(int k, const QString& text)
@@ -223,17 +224,17 @@ void TWindowDriver::trigger(const char* name)
 
 void TWindowDriver::tick()
 {
-  QTest::mouseClick(m_form->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
+  QTest::mouseClick(shownForm->findChild<QCheckBox*>("CheckBox1"), Qt::LeftButton);
 }
 
 void TWindowDriver::pressTab()
 {
-  QTest::keyClick(m_form->focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(shownForm->focusWidget(), Qt::Key_Tab);
 }
 
 QString TWindowDriver::focus() const
 {
-  const QWidget* focused = m_form->focusWidget();
+  const QWidget* focused = shownForm->focusWidget();
   return focused ? focused->objectName() : QString();
 }
 

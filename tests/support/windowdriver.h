@@ -80,15 +80,15 @@ private:
   void answerBox(QMessageBox* box);
   void answerFileDialog(QFileDialog* dialog);
 
-  QList<TFileAnswer> m_answers;
-  QTimer m_timer;
-  bool m_answering = false;
+  QList<TFileAnswer> pendingAnswers;
+  QTimer timer;
+  bool answering = false;
   // A dialog answered by typing whose Enter is still to take effect. A timer
   // does not fire while its own slot runs, so Enter is pressed once the slot
   // has returned, which leaves the timer free to answer a box that the
   // dialog's accept() opens; a dialog still open after a bound is cancelled.
-  QPointer<QFileDialog> m_typed;
-  QElapsedTimer m_typedFor;
+  QPointer<QFileDialog> typed;
+  QElapsedTimer typedFor;
 };
 
 // The modal dialogs one menu command showed.
@@ -116,7 +116,7 @@ public:
   // Opens a fresh window and waits until it is active.
   TWindowDriver();
 
-  TForm1& form() { return *m_form; }
+  TForm1& form() { return *shownForm; }
   // Makes the window the active one, as a window manager does when a modal
   // box over it closes, and waits until it is.
   void activate();
@@ -164,7 +164,7 @@ public:
   QStringList solutionCells(int rows, int columns) const;
 
 private:
-  std::unique_ptr<TForm1> m_form;
+  std::unique_ptr<TForm1> shownForm;
 };
 
 constexpr int costCellNumber(int i, int j)
