@@ -211,7 +211,7 @@ TEST(PlanForest, LoopMovesKeepASpanningForest)
         minus.push_back(path[k]);
       std::shuffle(minus.begin(), minus.end(), random);
       TCellChange change{true, {entering}, 1, {}, 0};
-      change.emptiedCount = 1 + int(random() % std::min<size_t>(4, minus.size()));
+      change.emptiedCount = 1 + int(random() % std::min<size_t>(std::size(change.emptied), minus.size()));
       int treeCells = 0;
       for (int e = 0; e < change.emptiedCount; ++e) {
         change.emptied[e] = minus[e];
@@ -250,7 +250,7 @@ TEST(PlanForest, UpdatesKeepASpanningForestOverChainsOfMoves)
       };
       TCellChange change;
       change.enteredCount = 1 + int(random() % 2);
-      change.emptiedCount = 1 + int(random() % 4);
+      change.emptiedCount = 1 + int(random() % std::size(change.emptied));
       int occupied = 0;
       for (int i = 1; i <= model.RowCount; ++i)
         occupied += std::popcount(plan.occupiedInRow[i]);
