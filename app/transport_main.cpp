@@ -110,7 +110,7 @@ private:
 int runWindow(int argc, char* argv[], const std::optional<std::string>& file)
 {
   TApplication application(argc, argv);
-  InstallQtTranslation(application);
+  installQtTranslation(application);
   TForm1 Form1;
   application.setWindow(&Form1);
   Form1.show();
@@ -134,7 +134,7 @@ std::optional<int> answerWithoutWindow(const TCommandLine& line)
   // them before a misuse further on.
   for (const int id : line.Options) {
     if (id == optHelp || id == optVersion) {
-      std::fputs(id == optHelp ? usage : VersionText(program, TRANSPORT_VERSION).c_str(), stdout);
+      std::fputs(id == optHelp ? usage : versionText(program, TRANSPORT_VERSION).c_str(), stdout);
       return 0;
     }
   }
@@ -143,7 +143,7 @@ std::optional<int> answerWithoutWindow(const TCommandLine& line)
     misuse = "extra operand '" + line.Operands[1] + "'";
   if (misuse.empty())
     return std::nullopt;
-  std::fputs(UsageErrorText(program, misuse).c_str(), stderr);
+  std::fputs(usageErrorText(program, misuse).c_str(), stderr);
   return exitUsage;
 }
 
@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
   // box, instead of ending the program with every entry lost.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const TCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), longOptions, QtOptionArguments);
+    const TCommandLine line = parseCommandLine(argumentsOf(argc, argv), longOptions, qtOptionArguments);
     if (const std::optional<int> code = answerWithoutWindow(line))
       return *code;
     return runWindow(argc, argv, line.Operands.empty() ? std::nullopt : std::optional(line.Operands.front()));

@@ -134,7 +134,7 @@ struct TRequest {
 
 TRequest readCommandLine(int argc, char** argv)
 {
-  const TCommandLine line = ParseCommandLine(ArgumentsOf(argc, argv), longOptions);
+  const TCommandLine line = parseCommandLine(argumentsOf(argc, argv), longOptions);
   TRequest request;
   // --help and --version act where they stand, as getopt_long would return
   // them before a misuse further on.
@@ -144,7 +144,7 @@ TRequest readCommandLine(int argc, char** argv)
       return request;
     }
     if (id == optVersion) {
-      request.information = VersionText(program, TRANSPORT_VERSION);
+      request.information = versionText(program, TRANSPORT_VERSION);
       return request;
     }
   }
@@ -178,9 +178,9 @@ TRequest readCommandLine(int argc, char** argv)
 TProblemTexts readProblem(const std::string& file)
 {
   if (file == "-")
-    return ReadProblemStream(STDIN_FILENO);
+    return readProblemStream(STDIN_FILENO);
   // The name's bytes as given, so that a name in any encoding opens.
-  return ReadProblemFile(QByteArray::fromStdString(file), TReadable::AnyFile);
+  return readProblemFile(QByteArray::fromStdString(file), TReadable::AnyFile);
 }
 
 // The window's three steps on the texts of a problem file: the sizes, the
@@ -254,7 +254,7 @@ public:
     std::cout << "  nakon ponavljanja vrijednost funkcije cilja " << run.costAfter << '\n';
   }
 
-  void Stretch(const TPassStretch& stretch) override
+  void stretchSummarised(const TPassStretch& stretch) override
   {
     if (stretch.Exact && !exactSeen) {
       printNoMove(stretch.firstPass - 1);
@@ -268,16 +268,16 @@ public:
               << " poslije\n";
   }
 
-  void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
+  void runSummary(const TRepeatedRun& run, int64_t costBefore) override
   {
     std::cout << "Prolazi " << run.firstPass << " do " << run.lastPass << ": period od " << run.moves.size()
               << " prolaza ponovljen " << timesText(run.repetitions) << " (sažeto), vrijednost funkcije cilja "
               << costBefore << " prije, " << run.costAfter << " poslije\n";
-    SkippedRun(run);
+    runSkipped(run);
   }
 
-  void Skipped(const TMove& move) override { applyMove(plan, move, 1); }
-  void SkippedRun(const TRepeatedRun& run) override
+  void moveSkipped(const TMove& move) override { applyMove(plan, move, 1); }
+  void runSkipped(const TRepeatedRun& run) override
   {
     for (const TMove& move : run.moves)
       applyMove(plan, move, run.repetitions);
@@ -331,14 +331,14 @@ void writeSolution(const TOptions& options, TModel& model, const std::string& na
     progressLine.emplace(std::cerr, TProgressLine::steadyNow);
   TSolveProgress* progress = progressLine ? &*progressLine : nullptr;
   if (format == TFormat::Html) {
-    WriteHtmlReport(std::cout, model, options.allPasses, progress, {ReportFileName(name), ReportDate()});
+    writeHtmlReport(std::cout, model, options.allPasses, progress, {reportFileName(name), reportDate()});
     return;
   }
   if (format == TFormat::Json) {
     int64_t exactPasses = 0;
     const int64_t iterations = OptimisePlan(model, nullptr, progress, &exactPasses);
     progressLine.reset();
-    std::cout << JsonSolutionLine(
+    std::cout << jsonSolutionLine(
         {initial, model, iterations, exactPasses, several ? std::optional<std::string>(name) : std::nullopt});
     return;
   }
@@ -447,7 +447,7 @@ int main(int argc, char** argv)
   try {
     const TRequest request = readCommandLine(argc, argv);
     if (!request.misuse.empty()) {
-      std::cerr << UsageErrorText(program, request.misuse);
+      std::cerr << usageErrorText(program, request.misuse);
       return exitUsage;
     }
     return solveOrInform(request);

@@ -144,7 +144,7 @@ QStringList manyPassesFiles()
 
 TModel manyPassesProblem(const QString& name)
 {
-  const TProblemTexts texts = ReadProblemFile(QDir(QStringLiteral(MANYPASSES_DIR)).filePath(name));
+  const TProblemTexts texts = readProblemFile(QDir(QStringLiteral(MANYPASSES_DIR)).filePath(name));
   const auto textOf = [&texts](int field) { return texts[field - 1].toStdString(); };
   const TSizes sizes = readSizes(textOf(ColumnsField), textOf(RowsField));
   TModel model;

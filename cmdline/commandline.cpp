@@ -53,7 +53,7 @@ std::optional<std::string> readLongOption(std::string_view argument, std::span<c
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::span<const TLongOption> options,
+TCommandLine parseCommandLine(const std::vector<std::string>& arguments, std::span<const TLongOption> options,
                               const TForeignOptions& foreign)
 {
   TCommandLine line;
@@ -95,7 +95,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::sp
   return line;
 }
 
-std::vector<std::string> ArgumentsOf(int argc, char** argv)
+std::vector<std::string> argumentsOf(int argc, char** argv)
 {
   std::vector<std::string> arguments;
   for (int k = 1; k < argc; ++k)
@@ -103,13 +103,13 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv)
   return arguments;
 }
 
-std::string UsageErrorText(std::string_view program, std::string_view message)
+std::string usageErrorText(std::string_view program, std::string_view message)
 {
   const std::string name(program);
   return name + ": " + std::string(message) + "\nTry '" + name + " --help' for more information.\n";
 }
 
-std::string VersionText(std::string_view program, std::string_view version)
+std::string versionText(std::string_view program, std::string_view version)
 {
   return std::string(program) + " " + std::string(version) +
          "\n"

@@ -37,17 +37,17 @@ struct TCommandLine {
 // Reads arguments (argv[1] on). A "-" alone is an operand; after "--" every
 // argument is one. An argument of the foreign options is passed over with its
 // values.
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, std::span<const TLongOption> options,
+TCommandLine parseCommandLine(const std::vector<std::string>& arguments, std::span<const TLongOption> options,
                               const TForeignOptions& foreign = {});
 
 // The arguments of main after argv[0], byte for byte.
-std::vector<std::string> ArgumentsOf(int argc, char** argv);
+std::vector<std::string> argumentsOf(int argc, char** argv);
 
 // What a GNU program writes to standard error on a misuse of its command line:
 // "PROGRAM: MESSAGE" and "Try 'PROGRAM --help' for more information.", each
 // on a line.
-std::string UsageErrorText(std::string_view program, std::string_view message);
+std::string usageErrorText(std::string_view program, std::string_view message);
 
 // What --version prints: "PROGRAM VERSION", then the copyright, the licence
 // and the absence of a warranty, one line each.
-std::string VersionText(std::string_view program, std::string_view version);
+std::string versionText(std::string_view program, std::string_view version);

@@ -35,7 +35,7 @@ template <size_t N> bool among(const std::string_view (&names)[N], std::string_v
 
 }  // namespace
 
-int QtOptionArguments(const std::vector<std::string>& arguments, size_t index)
+int qtOptionArguments(const std::vector<std::string>& arguments, size_t index)
 {
   std::string_view argument = arguments[index];
   if (argument.size() < 2 || argument[0] != '-')

@@ -17,4 +17,4 @@
 // of Qt's, -1 when it is one whose value is missing. Qt reads its options with
 // one dash or two ("-style" or "--style"); -style, -stylesheet and
 // -qmljsdebugger also take their value after "=".
-int QtOptionArguments(const std::vector<std::string>& arguments, size_t index);
+int qtOptionArguments(const std::vector<std::string>& arguments, size_t index);

@@ -31,7 +31,7 @@ void TCheckedStandardOutput::close()
 {
   writeBuffered();
   if (::close(STDOUT_FILENO) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
 }
 
 TCheckedStandardOutput::int_type TCheckedStandardOutput::overflow(int_type c)
@@ -60,7 +60,7 @@ void TCheckedStandardOutput::writeBuffered()
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      throw SystemError(n < 0 ? errno : EIO);
+      throw systemError(n < 0 ? errno : EIO);
     next += n;
   }
 }

@@ -37,7 +37,7 @@ std::optional<TInOutCode> codeOfErrno(int err)
 
 }  // namespace
 
-std::string InOutErrorMessage(TInOutCode code)
+std::string inOutErrorMessage(TInOutCode code)
 {
   switch (code) {
   case TInOutCode::FileNotFound: return "File not found";
@@ -53,27 +53,27 @@ std::string InOutErrorMessage(TInOutCode code)
   return "I/O error " + std::to_string(int(code));
 }
 
-EInOutError InOutError(TInOutCode code)
+EInOutError inOutError(TInOutCode code)
 {
-  return EInOutError(code, InOutErrorMessage(code));
+  return EInOutError(code, inOutErrorMessage(code));
 }
 
 // A number that happens to equal one of the codes is not shown as that code.
-EInOutError SystemError(int err)
+EInOutError systemError(int err)
 {
   if (const std::optional<TInOutCode> code = codeOfErrno(err))
-    return InOutError(*code);
+    return inOutError(*code);
   return EInOutError(TInOutCode(err), "I/O error " + std::to_string(err));
 }
 
-EInOutError OpenError(const QByteArray& name, int err)
+EInOutError openError(const QByteArray& name, int err)
 {
-  if ((err == ENOENT || err == ENOTDIR) && !IsFolder(FolderOf(name)))
-    return InOutError(TInOutCode::InvalidFilename);
-  return SystemError(err);
+  if ((err == ENOENT || err == ENOTDIR) && !isFolder(folderOf(name)))
+    return inOutError(TInOutCode::InvalidFilename);
+  return systemError(err);
 }
 
-QByteArray FolderOf(const QByteArray& name)
+QByteArray folderOf(const QByteArray& name)
 {
   const qsizetype slash = name.lastIndexOf('/');
   if (slash < 0)
@@ -81,7 +81,7 @@ QByteArray FolderOf(const QByteArray& name)
   return slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-bool IsFolder(const QByteArray& name)
+bool isFolder(const QByteArray& name)
 {
   struct stat info {};
   return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -44,22 +44,22 @@ public:
 };
 
 // The message of an I/O error code, as the error box shows it.
-std::string InOutErrorMessage(TInOutCode code);
+std::string inOutErrorMessage(TInOutCode code);
 
 // The error of the given code with its message.
-EInOutError InOutError(TInOutCode code);
+EInOutError inOutError(TInOutCode code);
 
 // The error of a failed system call by its errno: the code of the same kind,
 // or for a kind none of them names the errno itself, shown as
 // "I/O error <errno>".
-EInOutError SystemError(int err);
+EInOutError systemError(int err);
 
 // The error of a failed open of the named file: a missing or unusable folder
 // is an invalid filename, not a missing file.
-EInOutError OpenError(const QByteArray& name, int err);
+EInOutError openError(const QByteArray& name, int err);
 
 // The folder that holds the named file: "." for a bare name.
-QByteArray FolderOf(const QByteArray& name);
+QByteArray folderOf(const QByteArray& name);
 
 // Whether the name leads to a folder.
-bool IsFolder(const QByteArray& name);
+bool isFolder(const QByteArray& name);

@@ -23,7 +23,7 @@ constexpr char endOfFile = 26;  // Ctrl-Z
 const QByteArray& checkedName(const QByteArray& name)
 {
   if (name.isEmpty() || name.contains('\0'))
-    throw InOutError(TInOutCode::InvalidFilename);
+    throw inOutError(TInOutCode::InvalidFilename);
   return name;
 }
 
@@ -44,12 +44,12 @@ QByteArray readBounded(int fd)
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
-      throw SystemError(errno);
+      throw systemError(errno);
     if (n == 0)
       return bytes;
     bytes.append(buffer, n);
   }
-  throw InOutError(TInOutCode::FileTooLarge);
+  throw inOutError(TInOutCode::FileTooLarge);
 }
 
 bool isRegular(const struct stat& info)
@@ -66,14 +66,14 @@ int openForReading(const QByteArray& name, TReadable kinds)
   if (kinds == TReadable::RegularFiles) {
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
-      throw OpenError(name, errno);
+      throw openError(name, errno);
     if (!isRegular(info))
-      throw InOutError(TInOutCode::AccessDenied);
+      throw inOutError(TInOutCode::AccessDenied);
     flags |= O_NONBLOCK | O_NOCTTY;
   }
   const int fd = ::open(name.constData(), flags);
   if (fd < 0)
-    throw OpenError(name, errno);
+    throw openError(name, errno);
   return fd;
 }
 
@@ -84,7 +84,7 @@ QByteArray readAll(const QByteArray& name, TReadable kinds)
     // Checked again on the open file, in case the name has changed hands.
     struct stat info {};
     if (kinds == TReadable::RegularFiles && (::fstat(fd, &info) != 0 || !isRegular(info)))
-      throw InOutError(TInOutCode::AccessDenied);
+      throw inOutError(TInOutCode::AccessDenied);
     QByteArray bytes = readBounded(fd);
     ::close(fd);
     return bytes;
@@ -96,7 +96,7 @@ QByteArray readAll(const QByteArray& name, TReadable kinds)
 
 }  // namespace
 
-QByteArray EncodeProblemFile(const TProblemTexts& texts)
+QByteArray encodeProblemFile(const TProblemTexts& texts)
 {
   QByteArray bytes;
   for (const QString& text : texts)
@@ -104,7 +104,7 @@ QByteArray EncodeProblemFile(const TProblemTexts& texts)
   return bytes;
 }
 
-TProblemTexts DecodeProblemFile(const QByteArray& bytes)
+TProblemTexts decodeProblemFile(const QByteArray& bytes)
 {
   TProblemTexts texts;
   QByteArray line;
@@ -127,22 +127,22 @@ TProblemTexts DecodeProblemFile(const QByteArray& bytes)
   return texts;
 }
 
-void WriteProblemFile(const QString& path, const TProblemTexts& texts)
+void writeProblemFile(const QString& path, const TProblemTexts& texts)
 {
-  SaveFileBytes(localName(path), EncodeProblemFile(texts));
+  saveFileBytes(localName(path), encodeProblemFile(texts));
 }
 
-TProblemTexts ReadProblemFile(const QByteArray& name, TReadable kinds)
+TProblemTexts readProblemFile(const QByteArray& name, TReadable kinds)
 {
-  return DecodeProblemFile(readAll(checkedName(name), kinds));
+  return decodeProblemFile(readAll(checkedName(name), kinds));
 }
 
-TProblemTexts ReadProblemFile(const QString& path)
+TProblemTexts readProblemFile(const QString& path)
 {
-  return ReadProblemFile(localName(path), TReadable::RegularFiles);
+  return readProblemFile(localName(path), TReadable::RegularFiles);
 }
 
-TProblemTexts ReadProblemStream(int fd)
+TProblemTexts readProblemStream(int fd)
 {
-  return DecodeProblemFile(readBounded(fd));
+  return decodeProblemFile(readBounded(fd));
 }

@@ -22,14 +22,14 @@ constexpr int ProblemLineCount = 122;
 using TProblemTexts = std::array<QString, ProblemLineCount>;
 
 // The bytes of a problem file holding the given texts.
-QByteArray EncodeProblemFile(const TProblemTexts& texts);
+QByteArray encodeProblemFile(const TProblemTexts& texts);
 
 // The texts of the bytes of a problem file; never fails.
-TProblemTexts DecodeProblemFile(const QByteArray& bytes);
+TProblemTexts decodeProblemFile(const QByteArray& bytes);
 
-// Writes a problem file as SaveFileBytes saves bytes: the file keeps what it
+// Writes a problem file as saveFileBytes saves bytes: the file keeps what it
 // is, and a failure leaves the old contents whole. Raises EInOutError.
-void WriteProblemFile(const QString& path, const TProblemTexts& texts);
+void writeProblemFile(const QString& path, const TProblemTexts& texts);
 
 // Which files a read opens: only regular files (the window's Open, which must
 // never block on a FIFO or read a device), or any file that can be read (the
@@ -40,11 +40,11 @@ enum class TReadable { RegularFiles, AnyFile };
 // bytes. Raises EInOutError when it cannot be opened or read, when it is not
 // of the kinds given ("File access denied", found before it is opened), or
 // when it is longer ("File too large: more than 1 MiB"); then returns nothing.
-TProblemTexts ReadProblemFile(const QByteArray& name, TReadable kinds);
+TProblemTexts readProblemFile(const QByteArray& name, TReadable kinds);
 
-// ReadProblemFile of the encoded name, regular files only.
-TProblemTexts ReadProblemFile(const QString& path);
+// readProblemFile of the encoded name, regular files only.
+TProblemTexts readProblemFile(const QString& path);
 
 // Reads a problem file from an open descriptor (standard input, for one) to
-// its end, like ReadProblemFile; the descriptor stays open.
-TProblemTexts ReadProblemStream(int fd);
+// its end, like readProblemFile; the descriptor stays open.
+TProblemTexts readProblemStream(int fd);

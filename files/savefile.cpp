@@ -53,7 +53,7 @@ public:
   void close()
   {
     if (::close(std::exchange(descriptor, -1)) != 0)
-      throw SystemError(errno);
+      throw systemError(errno);
   }
 
 private:
@@ -69,7 +69,7 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // another, or to nothing, when it was opened: nothing has been written.
 EInOutError changedHands()
 {
-  return InOutError(TInOutCode::AccessDenied);
+  return inOutError(TInOutCode::AccessDenied);
 }
 
 // The folder that holds the file to save, opened once: every later step
@@ -79,10 +79,10 @@ class TFolder {
 public:
   explicit TFolder(const QByteArray& file)
       : filePath(file), fileName(file.mid(file.lastIndexOf('/') + 1)),
-        folderDescriptor(openFolder(FolderOf(file), isListable))
+        folderDescriptor(openFolder(folderOf(file), isListable))
   {
     if (folderDescriptor.get() < 0)
-      throw OpenError(file, errno);
+      throw openError(file, errno);
   }
 
   int fd() const { return folderDescriptor.get(); }
@@ -100,7 +100,7 @@ public:
   void sync() const
   {
     if (isListable && ::fsync(fd()) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP)
-      throw SystemError(errno);
+      throw systemError(errno);
   }
 
 private:
@@ -167,16 +167,16 @@ public:
   void replace(const struct stat* old)
   {
     if (::fsync(fd()) != 0)
-      throw SystemError(errno);
+      throw systemError(errno);
     struct stat now {};
     const bool exists = ::fstatat(targetFolder.fd(), targetFolder.name().constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
-      throw SystemError(errno);
+      throw systemError(errno);
     if (old ? !exists || !sameFile(now, *old) : exists)
       throw changedHands();
     copyDescriptor.close();
     if (::renameat(targetFolder.fd(), copyName.constData(), targetFolder.fd(), targetFolder.name().constData()) != 0)
-      throw SystemError(errno);
+      throw systemError(errno);
     copyName.clear();
     targetFolder.sync();
   }
@@ -195,7 +195,7 @@ void writeAll(int fd, const QByteArray& bytes, off_t at)
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      throw SystemError(n < 0 ? errno : EIO);
+      throw systemError(n < 0 ? errno : EIO);
     done += n;
   }
 }
@@ -229,7 +229,7 @@ std::unique_ptr<TCopy> createCopy(const TFolder& folder, mode_t mode, int& err)
 // /proc does) refuses the access.
 EInOutError copyError(int err)
 {
-  return err == ENOENT ? InOutError(TInOutCode::AccessDenied) : SystemError(err);
+  return err == ENOENT ? inOutError(TInOutCode::AccessDenied) : systemError(err);
 }
 
 // The names in a list of extended attributes that list(buffer, size) fills as
@@ -285,14 +285,14 @@ bool takeIdentity(int fd, int from, const struct stat& old)
 {
   struct stat now {};
   if (::fstat(fd, &now) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
   if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
     return false;
   // After the owner, which clears the set-user-ID and set-group-ID bits.
   if (::fchmod(fd, old.st_mode & 07777) != 0 || !copyAttributes(from, fd))
     return false;
   if (::fstat(fd, &now) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
   return (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
@@ -352,7 +352,7 @@ void checkSizeLimit(qsizetype size)
 {
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
-    throw SystemError(EFBIG);
+    throw systemError(EFBIG);
 }
 
 // Reserves the disk space of the first size bytes of the file without
@@ -364,7 +364,7 @@ void reserve(int fd, qsizetype size)
     if (errno == EOPNOTSUPP || errno == ENOSYS)
       return;
     if (errno != EINTR)
-      throw SystemError(errno);
+      throw systemError(errno);
   }
 }
 
@@ -385,7 +385,7 @@ void writeInPlace(TDescriptor& file, const QByteArray& bytes, bool readable)
 {
   struct stat now {};
   if (::fstat(file.get(), &now) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
   const qsizetype oldSize = qsizetype(now.st_size);
   const qsizetype newSize = bytes.size();
   checkSizeLimit(std::max(oldSize, newSize));
@@ -400,7 +400,7 @@ void writeInPlace(TDescriptor& file, const QByteArray& bytes, bool readable)
     for (qsizetype at = newSize + chunk; at < oldSize; at += chunk)
       writeAll(file.get(), QByteArray(std::min(chunk, oldSize - at), endOfFile), off_t(at));
     if (tail > 0 && ::ftruncate(file.get(), off_t(newSize)) != 0)
-      throw SystemError(errno);
+      throw systemError(errno);
   } catch (const EInOutError&) {
     if (old) {
       try {
@@ -413,7 +413,7 @@ void writeInPlace(TDescriptor& file, const QByteArray& bytes, bool readable)
     throw;
   }
   if (::fsync(file.get()) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
   file.close();
 }
 
@@ -425,7 +425,7 @@ QByteArray readLink(const QByteArray& name)
   for (;;) {
     const ssize_t size = ::readlink(name.constData(), target.data(), size_t(target.size()));
     if (size < 0)
-      throw OpenError(name, errno);
+      throw openError(name, errno);
     if (size < target.size())
       return target.left(size);
     target.resize(target.size() * 2);
@@ -444,15 +444,15 @@ QByteArray followLinks(const QByteArray& name, uid_t owner)
   for (int followed = 0;; ++followed) {
     struct stat link {};
     if (::lstat(current.constData(), &link) != 0)
-      throw OpenError(current, errno);
+      throw openError(current, errno);
     if (!S_ISLNK(link.st_mode))
       return current;
     if (followed == maxLinks)
-      throw SystemError(ELOOP);
+      throw systemError(ELOOP);
     if (link.st_uid != ::geteuid() && link.st_uid != 0 && link.st_uid != owner)
-      throw InOutError(TInOutCode::AccessDenied);
+      throw inOutError(TInOutCode::AccessDenied);
     const QByteArray to = readLink(current);
-    current = to.startsWith('/') ? to : FolderOf(current) + "/" + to;
+    current = to.startsWith('/') ? to : folderOf(current) + "/" + to;
   }
 }
 
@@ -473,12 +473,12 @@ TDescriptor openToWrite(const TFolder& folder, const struct stat& old, bool& rea
     // A link (ELOOP) or a FIFO (ENXIO) now in the file's place, or no file.
     if (errno == ELOOP || errno == ENXIO || errno == ENOENT)
       throw changedHands();
-    throw OpenError(folder.file(), errno);
+    throw openError(folder.file(), errno);
   }
   TDescriptor file(fd);
   struct stat now {};
   if (::fstat(fd, &now) != 0)
-    throw SystemError(errno);
+    throw systemError(errno);
   if (!S_ISREG(now.st_mode) || !sameFile(now, old))
     throw changedHands();
   return file;
@@ -536,7 +536,7 @@ void removeLeftovers(const TFolder& folder, const timespec& started)
 
 }  // namespace
 
-void SaveFileBytes(const QByteArray& name, const QByteArray& bytes)
+void saveFileBytes(const QByteArray& name, const QByteArray& bytes)
 {
   timespec started{};
   ::clock_gettime(CLOCK_REALTIME, &started);
@@ -544,23 +544,23 @@ void SaveFileBytes(const QByteArray& name, const QByteArray& bytes)
   const bool exists = ::stat(name.constData(), &seen) == 0;
   if (!exists) {
     if (errno != ENOENT)
-      throw OpenError(name, errno);
+      throw openError(name, errno);
     // A symbolic link to nothing is not replaced by a file.
     struct stat link {};
     if (::lstat(name.constData(), &link) == 0)
-      throw InOutError(TInOutCode::AccessDenied);
+      throw inOutError(TInOutCode::AccessDenied);
   } else if (!S_ISREG(seen.st_mode)) {
-    throw InOutError(TInOutCode::AccessDenied);
+    throw inOutError(TInOutCode::AccessDenied);
   }
   // The links are followed once, here; from now on the file is taken by its
   // name in its folder, and it must be the file seen through the name given.
   const TFolder folder(exists ? followLinks(name, seen.st_uid) : name);
   if (folder.name().isEmpty())  // a name ending in a slash names a folder
-    throw InOutError(TInOutCode::InvalidFilename);
+    throw inOutError(TInOutCode::InvalidFilename);
   struct stat old {};
   if (::fstatat(folder.fd(), folder.name().constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT)
-      throw OpenError(folder.file(), errno);
+      throw openError(folder.file(), errno);
     if (exists)
       throw changedHands();
     createFile(folder, bytes);

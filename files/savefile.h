@@ -40,4 +40,4 @@
 // who could lead the saver to someone else's file, and a name that leads to
 // another file when it is opened than when it was looked at. Raises
 // EInOutError on every failure.
-void SaveFileBytes(const QByteArray& name, const QByteArray& bytes);
+void saveFileBytes(const QByteArray& name, const QByteArray& bytes);

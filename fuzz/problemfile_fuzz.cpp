@@ -124,10 +124,10 @@ void checkConversion(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  const TProblemTexts texts = DecodeProblemFile(bytes);
-  const QByteArray written = EncodeProblemFile(texts);
-  check(DecodeProblemFile(written) == texts);
-  check(EncodeProblemFile(DecodeProblemFile(written)) == written);
+  const TProblemTexts texts = decodeProblemFile(bytes);
+  const QByteArray written = encodeProblemFile(texts);
+  check(decodeProblemFile(written) == texts);
+  check(encodeProblemFile(decodeProblemFile(written)) == written);
   check(written.count("\r\n") == ProblemLineCount && written.endsWith("\r\n"));
 
   for (const QString& text : texts)

@@ -122,9 +122,9 @@ THtmlReport::THtmlReport(std::ostream& out, const TModel& initial, const TReport
          "<meta name=\"color-scheme\" content=\"light\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>"
-      << ReportTitleHtml(plan, name) << "</title>\n<style>" << ReportStyleSheet << PageFrameCss(plan, name)
+      << reportTitleHtml(plan, name) << "</title>\n<style>" << ReportStyleSheet << pageFrameCss(plan, name)
       << "</style>\n</head>\n<body>\n<header>\n<h1>Transportni problem</h1>\n"
-      << ReportNameLineHtml(plan, name)
+      << reportNameLineHtml(plan, name)
       << "<p class=\"lead\">Rješenje korak po korak: početni plan po pravilu sjeverozapadnog ugla, zatim prolazi "
          "metode skakanja s kamena na kamen do plana koji se ne može pojeftiniti.</p>\n</header>\n<main>\n";
   writeProblem();
@@ -135,7 +135,7 @@ void THtmlReport::writeProblem()
 {
   out << "<section class=\"block\" id=\"zadatak\">\n<h2>Zadatak</h2>\n<p>Izvorišta (redovi): " << plan.RowCount
       << ", odredišta (kolone): " << plan.ColCount << ". U poljima su jedinični troškovi prevoza.</p>\n"
-      << PlanTable(plan, {.CostsOnly = true, .Label = "Troškovi, kapaciteti i potrebe"}) << "<p class=\"note\">"
+      << planTable(plan, {.CostsOnly = true, .Label = "Troškovi, kapaciteti i potrebe"}) << "<p class=\"note\">"
       << balanceNote(plan) << "</p>\n</section>\n";
 }
 
@@ -146,7 +146,7 @@ void THtmlReport::writeInitialPlan()
   out << "<section class=\"block\" id=\"pocetno\">\n<h2>Početno rješenje</h2>\n"
          "<p>Pravilo sjeverozapadnog ugla puni polja od gornjeg lijevog ugla: svako polje dobija koliko dopuštaju "
          "preostali kapacitet njegovog reda i preostale potrebe njegove kolone.</p>\n"
-      << PlanTable(plan, {.Label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>"
+      << planTable(plan, {.Label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>"
       << numberText(PlanCost(plan)) << "</strong>. Broj zauzetih polja: " << occupied
       << (occupied < basis ? ", manje od" : ", koliko i") << " m + n − 1 = " << basis
       << (occupied < basis ? " (plan je degenerisan)." : ".") << "</p>\n</section>\n"
@@ -201,7 +201,7 @@ void THtmlReport::repeatedRun(const TRepeatedRun& run)
     apply(move, run.repetitions - 1);
 }
 
-void THtmlReport::Stretch(const TPassStretch& stretch)
+void THtmlReport::stretchSummarised(const TPassStretch& stretch)
 {
   writePendingScan();
   enterPass(stretch.firstPass);
@@ -216,7 +216,7 @@ void THtmlReport::Stretch(const TPassStretch& stretch)
       << numberText(stretch.costAfter) << "</strong>.</p>\n</section>\n";
 }
 
-void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
+void THtmlReport::runSummary(const TRepeatedRun& run, int64_t costBefore)
 {
   writePendingScan();
   enterPass(run.firstPass);
@@ -226,21 +226,21 @@ void THtmlReport::RunSummary(const TRepeatedRun& run, int64_t costBefore)
       << " prolaza ponovio se " << timesText(run.repetitions)
       << "; period ovdje nije prikazan. Vrijednost funkcije cilja prije ponavljanja je " << numberText(costBefore)
       << ", poslije njih <strong>" << numberText(run.costAfter) << "</strong>.</p>\n</section>\n";
-  SkippedRun(run);
+  runSkipped(run);
 }
 
-void THtmlReport::NoMovePass(int64_t pass)
+void THtmlReport::noMovePass(int64_t pass)
 {
   writePendingScan();
   pending = scanPass(plan, pass);
 }
 
-void THtmlReport::Skipped(const TMove& move)
+void THtmlReport::moveSkipped(const TMove& move)
 {
   apply(move, 1);
 }
 
-void THtmlReport::SkippedRun(const TRepeatedRun& run)
+void THtmlReport::runSkipped(const TRepeatedRun& run)
 {
   for (const TMove& move : run.moves)
     apply(move, run.repetitions);
@@ -256,7 +256,7 @@ void THtmlReport::writePendingScan()
   const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(scan.pass) << "\">\n<h3>Prolaz " << scan.pass
       << ": nema poteza</h3>\n"
-      << PlanTable(plan, {.Scan = &scan,
+      << planTable(plan, {.Scan = &scan,
                           .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
                           .Label = "Plan prolaza " + intToStr(scan.pass)})
       << "<p>Nijedno prazno polje nema negativnu vrijednost, pa nijedan ispitani potez ne snižava vrijednost "
@@ -271,7 +271,7 @@ void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
   const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass << ": "
       << moveKindText(move) << "</h3>\n"
-      << PlanTable(plan, {.Scan = scan,
+      << planTable(plan, {.Scan = scan,
                           .Move = &move,
                           .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
                           .Label = "Plan prolaza " + intToStr(move.pass)});
@@ -294,7 +294,7 @@ void THtmlReport::writeExactPass(const TMove& move)
   out << "<section class=\"block pass exact\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass
       << ": tačan prolaz</h3>\n"
       << exactReason
-      << PlanTable(plan, {.Move = &shown,
+      << planTable(plan, {.Move = &shown,
                           .FrameEntering = entering,
                           .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
                           .Label = "Plan prolaza " + intToStr(move.pass)})
@@ -325,7 +325,7 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
     out << "</details>\n" << foldNote(firstFolded, iterations);
   const TTextbookPlan proof = proofPlan(final);
   out << "<section class=\"block\" id=\"rjesenje\">\n<h2>Optimalno rješenje</h2>\n"
-      << PlanTable(final,
+      << planTable(final,
                    {.Potentials = proof.potentials.defined ? &proof.potentials : nullptr, .Label = "Optimalni plan"})
       << "<p class=\"result\">Broj iteracija : " << iterations
       << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << numberText(PlanCost(final))
@@ -333,7 +333,7 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
       << proofHtml(proof) << "</main>\n</body>\n</html>\n";
 }
 
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress,
+int64_t writeHtmlReport(std::ostream& out, TModel& model, bool allPasses, TSolveProgress* progress,
                         const TReportName& name)
 {
   THtmlReport report(out, model, name, !allPasses);

@@ -48,11 +48,11 @@ public:
   void repeatedRun(const TRepeatedRun& run) override;
 
   // A summary block of passes, or of a run, between the passes in full.
-  void Stretch(const TPassStretch& stretch) override;
-  void RunSummary(const TRepeatedRun& run, int64_t costBefore) override;
-  void NoMovePass(int64_t pass) override;
-  void Skipped(const TMove& move) override;
-  void SkippedRun(const TRepeatedRun& run) override;
+  void stretchSummarised(const TPassStretch& stretch) override;
+  void runSummary(const TRepeatedRun& run, int64_t costBefore) override;
+  void noMovePass(int64_t pass) override;
+  void moveSkipped(const TMove& move) override;
+  void runSkipped(const TRepeatedRun& run) override;
 
   void finish(const TModel& final, int64_t iterations);
 
@@ -77,5 +77,5 @@ private:
 // allPasses says so, and otherwise summarised as TPassSummary does and folded;
 // returns the pass count. A progress, when given, follows the solve as
 // OptimisePlan says.
-int64_t WriteHtmlReport(std::ostream& out, TModel& model, bool allPasses = false, TSolveProgress* progress = nullptr,
+int64_t writeHtmlReport(std::ostream& out, TModel& model, bool allPasses = false, TSolveProgress* progress = nullptr,
                         const TReportName& name = {});

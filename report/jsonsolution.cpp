@@ -128,7 +128,7 @@ std::string potentialFields(const TModel& final)
 
 }  // namespace
 
-std::string JsonString(std::string_view bytes)
+std::string jsonString(std::string_view bytes)
 {
   std::string text = "\"";
   for (size_t k = 0; k < bytes.size();) {
@@ -157,7 +157,7 @@ std::string JsonString(std::string_view bytes)
   return text + '"';
 }
 
-std::string JsonSolutionLine(const TJsonSolution& solution)
+std::string jsonSolutionLine(const TJsonSolution& solution)
 {
   const TModel& initial = solution.Initial;
   const TModel& final = solution.Final;
@@ -182,6 +182,6 @@ std::string JsonSolutionLine(const TJsonSolution& solution)
   if (totalCapacity(initial) == totalDemand(initial))
     text += potentialFields(final);
   if (solution.File)
-    text += ",\"file\":" + JsonString(*solution.File);
+    text += ",\"file\":" + jsonString(*solution.File);
   return text + "}\n";
 }

@@ -32,11 +32,11 @@ struct TJsonSolution {
 };
 
 // The object, ended by a line feed.
-std::string JsonSolutionLine(const TJsonSolution& solution);
+std::string jsonSolutionLine(const TJsonSolution& solution);
 
 // Text as a JSON string, quotes included. Valid UTF-8 stays as it is but for
 // the quote, the backslash and the control characters, which are escaped; a
 // byte that is no part of valid UTF-8 becomes the escape of the lone
 // surrogate U+DC00 + byte (\udcb9 for 0xB9), as Python's surrogateescape
 // decodes it, so that the bytes of a file name are recoverable.
-std::string JsonString(std::string_view bytes);
+std::string jsonString(std::string_view bytes);

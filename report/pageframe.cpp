@@ -135,7 +135,7 @@ bool sourceDateEpoch(std::time_t& seconds)
 
 }  // namespace
 
-std::string ReportDate()
+std::string reportDate()
 {
   std::time_t seconds = 0;
   std::tm day{};
@@ -147,7 +147,7 @@ std::string ReportDate()
   return intToStr(day.tm_mday) + ". " + intToStr(day.tm_mon + 1) + ". " + intToStr(int64_t{day.tm_year} + 1900) + ".";
 }
 
-std::string ReportFileName(std::string_view argument)
+std::string reportFileName(std::string_view argument)
 {
   if (argument == "-")
     return StandardInputName;
@@ -158,7 +158,7 @@ std::string ReportFileName(std::string_view argument)
 }
 
 // A name or a date left empty is left out.
-std::string ReportTitleHtml(const TModel& model, const TReportName& name)
+std::string reportTitleHtml(const TModel& model, const TReportName& name)
 {
   std::string title = "Transportni problem – ";
   if (!name.File.empty())
@@ -169,7 +169,7 @@ std::string ReportTitleHtml(const TModel& model, const TReportName& name)
   return title;
 }
 
-std::string ReportNameLineHtml(const TModel& model, const TReportName& name)
+std::string reportNameLineHtml(const TModel& model, const TReportName& name)
 {
   std::string line = "<p class=\"name\">";
   if (!name.File.empty())
@@ -180,7 +180,7 @@ std::string ReportNameLineHtml(const TModel& model, const TReportName& name)
   return line + "</p>\n";
 }
 
-std::string PageFrameCss(const TModel& model, const TReportName& name)
+std::string pageFrameCss(const TModel& model, const TReportName& name)
 {
   const std::string file = name.File.empty() ? "" : " – " + shownText(name.File);
   const std::string date = name.Date.empty() ? "" : " – " + name.Date;

@@ -20,7 +20,7 @@ struct TReportName {
   // The problem file's name without its folder, as bytes (UTF-8 where the
   // name is); "standardni ulaz" for a problem read from standard input.
   std::string File;
-  std::string Date;  // as ReportDate gives it
+  std::string Date;  // as reportDate gives it
 };
 
 // The name of standard input in a report.
@@ -29,20 +29,20 @@ extern const char StandardInputName[];
 // The day a report is made, as "1. 1. 2027.": the day (UTC) of
 // SOURCE_DATE_EPOCH when that holds a number of seconds, so that a report can
 // be made again byte for byte, and today (local time) otherwise.
-std::string ReportDate();
+std::string reportDate();
 
 // The report's name for a problem named on the command line: the name's last
 // component, or StandardInputName for "-".
-std::string ReportFileName(std::string_view argument);
+std::string reportFileName(std::string_view argument);
 
 // The document's title as HTML text: "Transportni problem – zadatak.zd – 3 × 3
 // (izvorišta × odredišta) – 1. 1. 2027.".
-std::string ReportTitleHtml(const TModel& model, const TReportName& name);
+std::string reportTitleHtml(const TModel& model, const TReportName& name);
 
 // The line under the report's heading that names its file, size and day, as
 // an HTML paragraph.
-std::string ReportNameLineHtml(const TModel& model, const TReportName& name);
+std::string reportNameLineHtml(const TModel& model, const TReportName& name);
 
 // The CSS of the printed pages' margins: file, size and day at the top, the
 // page's number and the page count at the bottom.
-std::string PageFrameCss(const TModel& model, const TReportName& name);
+std::string pageFrameCss(const TModel& model, const TReportName& name);

@@ -24,7 +24,7 @@ void TPassSummary::moveApplied(const TMove& move)
     full.moveApplied(move);
     ++shown;
   } else {
-    writer.Skipped(move);
+    writer.moveSkipped(move);
     extend(move.pass, move.pass, exact);
   }
   cost = move.costAfter;
@@ -45,10 +45,10 @@ void TPassSummary::repeatedRun(const TRepeatedRun& run)
     if (summaries < MaxSummaries)
       flush();
     if (summaries < MaxSummaries) {
-      writer.RunSummary(run, cost);
+      writer.runSummary(run, cost);
       ++summaries;
     } else {
-      writer.SkippedRun(run);
+      writer.runSkipped(run);
       extend(run.firstPass, run.lastPass, false);
       stretch.RunPasses += run.lastPass - run.firstPass + 1;
       ++stretch.Runs;
@@ -85,7 +85,7 @@ void TPassSummary::flush()
 {
   if (!open)
     return;
-  writer.Stretch(stretch);
+  writer.stretchSummarised(stretch);
   ++summaries;
   open = false;
 }
@@ -97,5 +97,5 @@ void TPassSummary::endBoundedPasses()
 {
   flush();
   if (!showing())
-    writer.NoMovePass(lastReported + 1);
+    writer.noMovePass(lastReported + 1);
 }

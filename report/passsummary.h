@@ -34,15 +34,15 @@ struct TPassStretch {
 class TSummaryWriter {
 public:
   virtual ~TSummaryWriter() = default;
-  virtual void Stretch(const TPassStretch& stretch) = 0;
+  virtual void stretchSummarised(const TPassStretch& stretch) = 0;
   // A run shown without its period; costBefore is the cost before its first pass.
-  virtual void RunSummary(const TRepeatedRun& run, int64_t costBefore) = 0;
+  virtual void runSummary(const TRepeatedRun& run, int64_t costBefore) = 0;
   // The bounded pass that found no move, when the scans of the passes before
   // it were summarised.
-  virtual void NoMovePass(int64_t) {}
+  virtual void noMovePass(int64_t) {}
   // Each summarised move and run, so that a report can follow the plan.
-  virtual void Skipped(const TMove&) {}
-  virtual void SkippedRun(const TRepeatedRun&) {}
+  virtual void moveSkipped(const TMove&) {}
+  virtual void runSkipped(const TRepeatedRun&) {}
 };
 
 // Stands between OptimisePlan and a report: passes the report's observer what

@@ -311,7 +311,7 @@ private:
 
 }  // namespace
 
-std::string PlanTable(const TModel& model, const TTableContent& content)
+std::string planTable(const TModel& model, const TTableContent& content)
 {
   return TTableWriter(model, content).html();
 }

@@ -40,4 +40,4 @@ bool reducedCostDiffers(const TPassScan& scan, const TPotentials& potentials, in
 // The table as an HTML fragment. A plan of an unbalanced problem gets a column
 // "Višak" (capacity left unshipped per source) or a row "Manjak" (demand left
 // unmet per destination), where the slack corners of an exact move lie.
-std::string PlanTable(const TModel& model, const TTableContent& content);
+std::string planTable(const TModel& model, const TTableContent& content);

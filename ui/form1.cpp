@@ -164,7 +164,7 @@ TForm1::TForm1()
   setWindowTitle("Transportni problem");
   setWindowIcon(programIcon());
   setFont(captionFont());
-  QApplication::setPalette(AccessiblePalette(QApplication::style()->standardPalette()));
+  QApplication::setPalette(accessiblePalette(QApplication::style()->standardPalette()));
 
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -190,8 +190,8 @@ TForm1::TForm1()
   // known only once the manager has taken the window in. A screen too small
   // for the opening rectangle gets the window moved and cut down into it.
   const QRect opening(OpeningPosition, OpeningFrameSize);
-  PlaceOnScreen(this, opening, QMargins());
-  WhenFrameKnown(this, [this, opening] { PlaceOnScreen(this, opening, windowHandle()->frameMargins()); });
+  placeOnScreen(this, opening, QMargins());
+  whenFrameKnown(this, [this, opening] { placeOnScreen(this, opening, windowHandle()->frameMargins()); });
   field(1)->setFocus();
 }
 
@@ -361,7 +361,7 @@ QLineEdit* TForm1::createEdit(int number, int left, int top, int width, const QC
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, base);
   // Frozen entries and the shown plans must stay readable when disabled.
-  palette.setColor(QPalette::Disabled, QPalette::Text, DisabledText);
+  palette.setColor(QPalette::Disabled, QPalette::Text, disabledText);
   edit->setPalette(palette);
   content->track(edit);
   edits[number] = edit;
@@ -729,6 +729,6 @@ void TForm1::Oprogramu1Click()
                   QMessageBox::Ok, this);
   // Qt centres a box on its parent window; this one stands in the middle of
   // the screen. Its frame is taken to be the window's until it is known.
-  KeepCentredOnScreen(&box, windowHandle() ? windowHandle()->frameMargins() : QMargins());
+  keepCentredOnScreen(&box, windowHandle() ? windowHandle()->frameMargins() : QMargins());
   execModal(box);
 }

@@ -104,7 +104,7 @@ void TForm1::Snimi1Click()
     const bool placeholder = k > 2 && edit->isHidden() && edit->text().isEmpty();
     texts[k - 1] = placeholder ? QStringLiteral("0") : edit->text();
   }
-  WriteProblemFile(path, texts);
+  writeProblemFile(path, texts);
   problemFile = lastFile;
   if (solvedInFields)
     solvedFile = problemFile;
@@ -131,7 +131,7 @@ void TForm1::openFile(const QString& path)
 // that a failed read changes no field.
 void TForm1::openProblem(const QString& path)
 {
-  const TProblemTexts texts = ReadProblemFile(path);
+  const TProblemTexts texts = readProblemFile(path);
   for (int k = 1; k <= ProblemLineCount; ++k)
     field(k)->setText(texts[k - 1]);
   problemFile = QFileInfo(path).absoluteFilePath();
@@ -151,7 +151,7 @@ void TForm1::Izvjestaj1Click()
   const std::optional<std::string> html = writeReportShowingProgress();
   if (!html)
     return;
-  SaveFileBytes(QFile::encodeName(path), QByteArray::fromStdString(*html));
+  saveFileBytes(QFile::encodeName(path), QByteArray::fromStdString(*html));
   // Without a browser to show it the report is still written: say where.
   if (!urlOpener(QUrl::fromLocalFile(path))) {
     QMessageBox box(QMessageBox::Information, QString(),
@@ -176,10 +176,10 @@ QString TForm1::proposedReportFile() const
 std::optional<std::string> TForm1::writeReportShowingProgress()
 {
   const TReportName name{solvedFile.isEmpty() ? unsavedProblem : QFileInfo(solvedFile).fileName().toStdString(),
-                         ReportDate()};
+                         reportDate()};
   std::ostringstream html;
   const TSolver writer = [&](TModel& model, TSolveProgress* progress) {
-    return WriteHtmlReport(html, model, false, progress, name);
+    return writeHtmlReport(html, model, false, progress, name);
   };
   TModel model = solvedProblem;
   if (!solveShowingProgress(model, writer))

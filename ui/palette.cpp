@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-QPalette AccessiblePalette(QPalette palette)
+QPalette accessiblePalette(QPalette palette)
 {
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    palette.setColor(QPalette::Disabled, role, DisabledText);
+    palette.setColor(QPalette::Disabled, role, disabledText);
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Highlight, SelectionColour);
+    palette.setColor(group, QPalette::Highlight, selectionColour);
     palette.setColor(group, QPalette::HighlightedText, Qt::white);
   }
   return palette;
@@ -32,7 +32,7 @@ double luminance(const QColor& colour)
 
 }  // namespace
 
-double ContrastRatio(const QColor& a, const QColor& b)
+double contrastRatio(const QColor& a, const QColor& b)
 {
   const double la = luminance(a);
   const double lb = luminance(b);

@@ -12,14 +12,14 @@
 
 // The text of a disabled control: on white, on the sky blue of the capacity
 // and demand fields and on the button face.
-inline const QColor DisabledText(77, 77, 77);
+inline const QColor disabledText(77, 77, 77);
 // The background of selected text and of the current menu item.
-inline const QColor SelectionColour(31, 95, 160);
+inline const QColor selectionColour(31, 95, 160);
 
-// The style's palette with DisabledText for the disabled texts and
-// SelectionColour behind white selected text in every colour group.
-QPalette AccessiblePalette(QPalette palette);
+// The style's palette with disabledText for the disabled texts and
+// selectionColour behind white selected text in every colour group.
+QPalette accessiblePalette(QPalette palette);
 
 // The contrast ratio of two colours by their relative luminance, from 1 (the
 // same) to 21 (black on white).
-double ContrastRatio(const QColor& a, const QColor& b);
+double contrastRatio(const QColor& a, const QColor& b);

@@ -8,7 +8,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-QTranslator* InstallQtTranslation(QCoreApplication& application)
+QTranslator* installQtTranslation(QCoreApplication& application)
 {
   auto* translator = new QTranslator(&application);
   if (!translator->load("qtbase_hr", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||

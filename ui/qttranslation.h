@@ -13,4 +13,4 @@ class QTranslator;
 // folder) and installs it in application, which owns it. Returns the
 // installed translator, or nullptr when the file cannot be loaded; then Qt's
 // texts stay in English.
-QTranslator* InstallQtTranslation(QCoreApplication& application);
+QTranslator* installQtTranslation(QCoreApplication& application);

@@ -57,12 +57,12 @@ private:
 
 }  // namespace
 
-void WhenFrameKnown(QWidget* window, std::function<void()> fit)
+void whenFrameKnown(QWidget* window, std::function<void()> fit)
 {
   (new TFrameWatch(window, std::move(fit)))->check();
 }
 
-void CentreOnScreen(QWidget* window, const QMargins& frame)
+void centreOnScreen(QWidget* window, const QMargins& frame)
 {
   QRect outer(QPoint(), window->size().grownBy(frame));
   outer.moveCenter(window->screen()->availableGeometry().center());
@@ -70,14 +70,14 @@ void CentreOnScreen(QWidget* window, const QMargins& frame)
   window->move(outer.topLeft());
 }
 
-void KeepCentredOnScreen(QWidget* window, const QMargins& estimate)
+void keepCentredOnScreen(QWidget* window, const QMargins& estimate)
 {
   window->adjustSize();
-  CentreOnScreen(window, estimate);
-  WhenFrameKnown(window, [window] { CentreOnScreen(window, window->windowHandle()->frameMargins()); });
+  centreOnScreen(window, estimate);
+  whenFrameKnown(window, [window] { centreOnScreen(window, window->windowHandle()->frameMargins()); });
 }
 
-QRect FitIntoArea(const QRect& outer, const QRect& area)
+QRect fitIntoArea(const QRect& outer, const QRect& area)
 {
   const QSize size = outer.size().boundedTo(area.size());
   const int left = std::clamp(outer.left(), area.left(), area.left() + area.width() - size.width());
@@ -85,9 +85,9 @@ QRect FitIntoArea(const QRect& outer, const QRect& area)
   return {QPoint(left, top), size};
 }
 
-void PlaceOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame)
+void placeOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame)
 {
-  const QRect outer = FitIntoArea(wanted, window->screen()->availableGeometry());
+  const QRect outer = fitIntoArea(wanted, window->screen()->availableGeometry());
   window->move(outer.topLeft());
   window->resize(outer.size().shrunkBy(frame));
 }

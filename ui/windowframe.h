@@ -17,22 +17,22 @@ class QWidget;
 // known already, otherwise at the first show, move or resize of the window
 // after the manager has reported it. Without a window manager the frame stays
 // empty and fit is never called.
-void WhenFrameKnown(QWidget* window, std::function<void()> fit);
+void whenFrameKnown(QWidget* window, std::function<void()> fit);
 
 // Moves window so that its outer rectangle, its size with frame around it, is
 // centred on the available area of its screen.
-void CentreOnScreen(QWidget* window, const QMargins& frame);
+void centreOnScreen(QWidget* window, const QMargins& frame);
 
 // Centres window on its screen when it is shown, taking the frame as estimate
 // until the window's own frame is known, then centres it again by that.
-void KeepCentredOnScreen(QWidget* window, const QMargins& estimate);
+void keepCentredOnScreen(QWidget* window, const QMargins& estimate);
 
 // The outer rectangle that a window asking for outer takes on a screen whose
 // available area is area: outer itself where it lies inside area; otherwise
 // outer moved into area as little as may be, and cut down to the size of area
 // where it is larger.
-QRect FitIntoArea(const QRect& outer, const QRect& area);
+QRect fitIntoArea(const QRect& outer, const QRect& area);
 
 // Places window so that its outer rectangle, its size with frame around it,
-// is wanted fitted into the available area of its screen (FitIntoArea).
-void PlaceOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame);
+// is wanted fitted into the available area of its screen (fitIntoArea).
+void placeOnScreen(QWidget* window, const QRect& wanted, const QMargins& frame);

@@ -70,7 +70,7 @@ TRun run(const QStringList& arguments, bool display = true, const std::function<
 // What "Otvori ..." puts into Edit1 ... Edit122 for this file.
 QStringList openedTexts(const QString& path)
 {
-  const TProblemTexts texts = ReadProblemFile(path);
+  const TProblemTexts texts = readProblemFile(path);
   return QStringList(texts.begin(), texts.end());
 }
 
@@ -78,7 +78,7 @@ QStringList openedTexts(const QString& path)
 QString openErrorBox(const QString& path)
 {
   try {
-    ReadProblemFile(path);
+    readProblemFile(path);
   } catch (const EInOutError& error) {
     return QString::fromStdString(errorBoxText(error.what()));
   }

@@ -191,7 +191,7 @@ TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
   EXPECT_EQ(result.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::ValuesIn(ExampleFiles()),
+INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::ValuesIn(exampleFiles()),
                          [](const testing::TestParamInfo<TWorkedExample>& info) {
                            return std::string(info.param.Name);
                          });
@@ -504,7 +504,7 @@ TEST(JsonOutput, ReadsAsJsonWithEveryField)
   const std::vector<std::string> lines = linesOf(result.out);
   ASSERT_EQ(lines.size(), 1u);
   const QJsonObject object = parsedObject(lines[0]);
-  const TWorkedExample& e = ExactPassExample();
+  const TWorkedExample& e = exactPassExample();
   const auto matrix = [](const TMatrix& rows) {
     QJsonArray array;
     for (const std::vector<int32_t>& row : rows) {

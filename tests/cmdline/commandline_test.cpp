@@ -50,7 +50,7 @@ class Parse : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(Parse, GivesTheOptionsTheOperandsAndTheFirstMisuse)
 {
-  expectRead(ParseCommandLine(GetParam().arguments, solverOptions), GetParam());
+  expectRead(parseCommandLine(GetParam().arguments, solverOptions), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ class ParseWithQt : public testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseWithQt, PassesOverQtsOptionsAndTheirValues)
 {
-  expectRead(ParseCommandLine(GetParam().arguments, windowOptions, QtOptionArguments), GetParam());
+  expectRead(parseCommandLine(GetParam().arguments, windowOptions, qtOptionArguments), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,10 +131,10 @@ TEST(QtOptionArguments, TakeTheValueOfEachOptionThatHasOne)
         "qwindowtitle", "title", "qwindowicon", "icon", "session", "style", "stylesheet", "display", "name", "visual"})
     for (const std::string dashes : {"-", "--"}) {
       const std::string option = dashes + name;
-      const TCommandLine line = ParseCommandLine({option, "v.zd", "c.zd"}, windowOptions, QtOptionArguments);
+      const TCommandLine line = parseCommandLine({option, "v.zd", "c.zd"}, windowOptions, qtOptionArguments);
       EXPECT_EQ(line.Operands, std::vector<std::string>{"c.zd"}) << option;
       EXPECT_EQ(line.Error, "") << option;
-      EXPECT_EQ(ParseCommandLine({"c.zd", option}, windowOptions, QtOptionArguments).Error,
+      EXPECT_EQ(parseCommandLine({"c.zd", option}, windowOptions, qtOptionArguments).Error,
                 "option '" + option + "' requires an argument");
     }
 }
@@ -144,7 +144,7 @@ TEST(QtOptionArguments, TakeEachFlagAlone)
   for (const char* name : {"reverse", "testability", "widgetcount", "qdevel", "qdebug", "nograb", "dograb"})
     for (const std::string dashes : {"-", "--"}) {
       const std::string option = dashes + name;
-      const TCommandLine line = ParseCommandLine({option, "c.zd"}, windowOptions, QtOptionArguments);
+      const TCommandLine line = parseCommandLine({option, "c.zd"}, windowOptions, qtOptionArguments);
       EXPECT_EQ(line.Operands, std::vector<std::string>{"c.zd"}) << option;
       EXPECT_EQ(line.Error, "") << option;
     }
@@ -152,14 +152,14 @@ TEST(QtOptionArguments, TakeEachFlagAlone)
 
 TEST(UsageErrorText, NamesTheProgramAndPointsToItsHelp)
 {
-  EXPECT_EQ(UsageErrorText("transport-solve", "missing file operand"),
+  EXPECT_EQ(usageErrorText("transport-solve", "missing file operand"),
             "transport-solve: missing file operand\n"
             "Try 'transport-solve --help' for more information.\n");
 }
 
 TEST(VersionText, GivesTheCopyrightTheLicenceAndNoWarranty)
 {
-  EXPECT_EQ(VersionText("transport", "1.0"),
+  EXPECT_EQ(versionText("transport", "1.0"),
             "transport 1.0\n"
             "Copyright (C) 2026 The Transportni problem developers.\n"
             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
@@ -173,7 +173,7 @@ TEST(ArgumentsOf, TakesTheBytesAfterTheProgramsName)
   char first[] = "--json";
   char second[] = "\xB9.zd";
   char* argv[] = {program, first, second, nullptr};
-  EXPECT_EQ(ArgumentsOf(3, argv), (std::vector<std::string>{"--json", "\xB9.zd"}));
+  EXPECT_EQ(argumentsOf(3, argv), (std::vector<std::string>{"--json", "\xB9.zd"}));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
     steps();
     code = 0;
   } catch (const EInOutError& e) {
-    if (e.what() == InOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
+    if (e.what() == inOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
       code = int(e.Code);
   } catch (...) {
   }

@@ -81,7 +81,7 @@ template <typename Operation> void expectFault(Operation operation, TInOutCode c
     ADD_FAILURE() << "no error raised";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Code, code);
-    EXPECT_EQ(e.what(), InOutErrorMessage(code));
+    EXPECT_EQ(e.what(), inOutErrorMessage(code));
   }
 }
 
@@ -91,7 +91,7 @@ class ReadFault : public Folder, public testing::WithParamInterface<Fault> {};
 
 TEST_P(ReadFault, RaisesItsCode)
 {
-  expectFault([&] { ReadProblemFile(path(GetParam().file)); }, GetParam().code);
+  expectFault([&] { readProblemFile(path(GetParam().file)); }, GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ReadFault,
@@ -107,7 +107,7 @@ class WriteFault : public Folder, public testing::WithParamInterface<Fault> {};
 
 TEST_P(WriteFault, RaisesItsCodeAndWritesNothing)
 {
-  expectFault([&] { WriteProblemFile(path(GetParam().file), someTexts()); }, GetParam().code);
+  expectFault([&] { writeProblemFile(path(GetParam().file), someTexts()); }, GetParam().code);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
   EXPECT_TRUE(QDir(path(u"sub"_s)).isEmpty());
   EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
@@ -126,10 +126,10 @@ TEST(WriteFault, KernelFilesAreAccessDenied)
 {
   const QString version = u"/proc/version"_s;
   const QByteArray before = readBytes(version);
-  expectFault([&] { WriteProblemFile(version, someTexts()); }, TInOutCode::AccessDenied);
+  expectFault([&] { writeProblemFile(version, someTexts()); }, TInOutCode::AccessDenied);
   EXPECT_EQ(readBytes(version), before);
 
-  expectFault([&] { WriteProblemFile(u"/proc/problem.zd"_s, someTexts()); }, TInOutCode::AccessDenied);
+  expectFault([&] { writeProblemFile(u"/proc/problem.zd"_s, someTexts()); }, TInOutCode::AccessDenied);
   EXPECT_FALSE(QFile::exists(u"/proc/problem.zd"_s));
 }
 
@@ -146,20 +146,20 @@ TEST_F(Folder, LinkLoopsAndDeviceErrorsAreNamedInWords)
     std::function<void()> operation;
     TInOutCode code;
   } cases[] = {
-      {"ReadLoop", [&] { ReadProblemFile(path(u"loop.zd"_s)); }, TInOutCode::TooManySymbolicLinks},
-      {"SaveOverLoop", [&] { WriteProblemFile(path(u"loop.zd"_s), someTexts()); }, TInOutCode::TooManySymbolicLinks},
-      {"SaveOverTwoLinkLoop", [&] { WriteProblemFile(path(u"ping.zd"_s), someTexts()); },
+      {"ReadLoop", [&] { readProblemFile(path(u"loop.zd"_s)); }, TInOutCode::TooManySymbolicLinks},
+      {"SaveOverLoop", [&] { writeProblemFile(path(u"loop.zd"_s), someTexts()); }, TInOutCode::TooManySymbolicLinks},
+      {"SaveOverTwoLinkLoop", [&] { writeProblemFile(path(u"ping.zd"_s), someTexts()); },
        TInOutCode::TooManySymbolicLinks},
-      {"SaveInLoopAsFolder", [&] { WriteProblemFile(path(u"loop.zd/new.zd"_s), someTexts()); },
+      {"SaveInLoopAsFolder", [&] { writeProblemFile(path(u"loop.zd/new.zd"_s), someTexts()); },
        TInOutCode::TooManySymbolicLinks},
-      {"ReadProcessMemory", [] { ReadProblemFile(u"/proc/self/mem"_s); }, TInOutCode::InputOutputError},
+      {"ReadProcessMemory", [] { readProblemFile(u"/proc/self/mem"_s); }, TInOutCode::InputOutputError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     expectFault(c.operation, c.code);
   }
-  EXPECT_EQ(InOutErrorMessage(TInOutCode::TooManySymbolicLinks), "Too many levels of symbolic links");
-  EXPECT_EQ(InOutErrorMessage(TInOutCode::InputOutputError), "Input/output error");
+  EXPECT_EQ(inOutErrorMessage(TInOutCode::TooManySymbolicLinks), "Too many levels of symbolic links");
+  EXPECT_EQ(inOutErrorMessage(TInOutCode::InputOutputError), "Input/output error");
   EXPECT_EQ(entries(), before);
   EXPECT_EQ(readBytes(path(u"old.zd"_s)), oldContents);
 }
@@ -173,7 +173,7 @@ TEST_F(Folder, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
         signal(SIGXFSZ, SIG_IGN);
         limit(RLIMIT_FSIZE, 64);
       },
-      [&] { WriteProblemFile(old, someTexts()); });
+      [&] { writeProblemFile(old, someTexts()); });
   EXPECT_EQ(code, int(TInOutCode::DiskFull));
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"sub"_s}));
@@ -186,8 +186,8 @@ TEST_F(Folder, NoFreeFileHandleIsTooManyOpenFiles)
 #endif
   const QString old = path(u"old.zd"_s);
   const auto noFiles = [] { limit(RLIMIT_NOFILE, 3); };
-  EXPECT_EQ(codeInChild(noFiles, [&] { ReadProblemFile(old); }), int(TInOutCode::TooManyOpenFiles));
-  EXPECT_EQ(codeInChild(noFiles, [&] { WriteProblemFile(old, someTexts()); }), int(TInOutCode::TooManyOpenFiles));
+  EXPECT_EQ(codeInChild(noFiles, [&] { readProblemFile(old); }), int(TInOutCode::TooManyOpenFiles));
+  EXPECT_EQ(codeInChild(noFiles, [&] { writeProblemFile(old, someTexts()); }), int(TInOutCode::TooManyOpenFiles));
   EXPECT_EQ(readBytes(old), oldContents);
 }
 
@@ -202,11 +202,11 @@ TEST_F(Folder, PermissionsRefuseAccess)
   ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
   ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0), 0);
   const auto asUser = asUnprivilegedUser;
-  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(old, someTexts()); }), int(TInOutCode::AccessDenied));
-  EXPECT_EQ(codeInChild(asUser, [&] { WriteProblemFile(path(u"new.zd"_s), someTexts()); }),
+  EXPECT_EQ(codeInChild(asUser, [&] { writeProblemFile(old, someTexts()); }), int(TInOutCode::AccessDenied));
+  EXPECT_EQ(codeInChild(asUser, [&] { writeProblemFile(path(u"new.zd"_s), someTexts()); }),
             int(TInOutCode::AccessDenied));
-  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(secret); }), int(TInOutCode::AccessDenied));
-  EXPECT_EQ(codeInChild(asUser, [&] { ReadProblemFile(old); }), 0);
+  EXPECT_EQ(codeInChild(asUser, [&] { readProblemFile(secret); }), int(TInOutCode::AccessDenied));
+  EXPECT_EQ(codeInChild(asUser, [&] { readProblemFile(old); }), 0);
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(entries(), (QStringList{u"old.zd"_s, u"secret.zd"_s, u"sub"_s}));
 }
@@ -232,12 +232,12 @@ TEST_F(Folder, ReadsStopAtTheLimit)
   const QString big = path(u"big.zd"_s);
   writeBytes(limit, QByteArray(MaxInputSize, '7'));
   writeBytes(big, QByteArray(MaxInputSize + 1, '7'));
-  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(limit); }), 0);
-  EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(big); }), int(TInOutCode::FileTooLarge));
-  EXPECT_EQ(readCodeInChild([] { ReadProblemFile(QByteArray("/dev/zero"), TReadable::AnyFile); }),
+  EXPECT_EQ(readCodeInChild([&] { readProblemFile(limit); }), 0);
+  EXPECT_EQ(readCodeInChild([&] { readProblemFile(big); }), int(TInOutCode::FileTooLarge));
+  EXPECT_EQ(readCodeInChild([] { readProblemFile(QByteArray("/dev/zero"), TReadable::AnyFile); }),
             int(TInOutCode::FileTooLarge));
-  EXPECT_EQ(readCodeInChild([] { ReadProblemStream(::open("/dev/zero", O_RDONLY)); }), int(TInOutCode::FileTooLarge));
-  EXPECT_EQ(InOutErrorMessage(TInOutCode::FileTooLarge), "File too large: more than 1 MiB");
+  EXPECT_EQ(readCodeInChild([] { readProblemStream(::open("/dev/zero", O_RDONLY)); }), int(TInOutCode::FileTooLarge));
+  EXPECT_EQ(inOutErrorMessage(TInOutCode::FileTooLarge), "File too large: more than 1 MiB");
 }
 
 // A FIFO without a writer would block the open; a device may be endless.
@@ -254,7 +254,7 @@ TEST_F(Folder, OpenTakesRegularFilesOnly)
   ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
 
   for (const QByteArray& name : {fifo, socketName, QByteArray("/dev/zero"), QByteArray("/dev/null")})
-    EXPECT_EQ(readCodeInChild([&] { ReadProblemFile(QFile::decodeName(name)); }), int(TInOutCode::AccessDenied))
+    EXPECT_EQ(readCodeInChild([&] { readProblemFile(QFile::decodeName(name)); }), int(TInOutCode::AccessDenied))
         << name.constData();
   ::close(listening);
 }
@@ -276,7 +276,7 @@ TEST(CheckedOutput, AFailedWriteRaisesAtOnce)
   };
   EXPECT_EQ(codeInChild(onFullDisk, writeMuch), int(TInOutCode::DiskFull));
   EXPECT_EQ(codeInChild(closed, writeMuch), int(TInOutCode::FileNotOpen));
-  EXPECT_EQ(InOutErrorMessage(TInOutCode::FileNotOpen), "File not open");
+  EXPECT_EQ(inOutErrorMessage(TInOutCode::FileNotOpen), "File not open");
 }
 
 }  // namespace

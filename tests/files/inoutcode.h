@@ -12,5 +12,5 @@
 
 inline void PrintTo(TInOutCode code, std::ostream* os)
 {
-  *os << int(code) << " (" << InOutErrorMessage(code) << ")";
+  *os << int(code) << " (" << inOutErrorMessage(code) << ")";
 }

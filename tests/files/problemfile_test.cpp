@@ -57,7 +57,7 @@ class Decoding : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Decoding, GivesAllLinesOfTheFile)
 {
-  const TProblemTexts texts = DecodeProblemFile(GetParam().bytes);
+  const TProblemTexts texts = decodeProblemFile(GetParam().bytes);
   for (int k = 0; k < ProblemLineCount; ++k)
     EXPECT_EQ(texts[k], GetParam().texts[k]) << "line " << k + 1;
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Decoding, KeepsALongLineWhole)
 {
-  const TProblemTexts texts = DecodeProblemFile(QByteArray(100000, '7') + "\r\n-");
+  const TProblemTexts texts = decodeProblemFile(QByteArray(100000, '7') + "\r\n-");
   EXPECT_EQ(texts[0], QString(100000, u'7'));
   EXPECT_EQ(texts[1], u"-"_s);
 }
@@ -96,7 +96,7 @@ TEST(Encoding, Writes122LinesEndedByCrLf)
   for (int k = 6; k <= 121; ++k)
     expected += "\r\n";
   expected += "10\r\n";
-  EXPECT_EQ(EncodeProblemFile(texts), expected);
+  EXPECT_EQ(encodeProblemFile(texts), expected);
 }
 
 // Every byte value that is not part of the file's structure survives reading
@@ -110,7 +110,7 @@ TEST(Encoding, RoundTripsEveryTextByte)
   QByteArray file = line + "\r\n" + line.right(5) + "\r\n";
   for (int k = 3; k <= ProblemLineCount; ++k)
     file += "0\r\n";
-  EXPECT_EQ(EncodeProblemFile(DecodeProblemFile(file)), file);
+  EXPECT_EQ(encodeProblemFile(decodeProblemFile(file)), file);
 }
 
 TEST(ProblemFile, WritesAndReadsBackOverAnOldFile)
@@ -118,14 +118,14 @@ TEST(ProblemFile, WritesAndReadsBackOverAnOldFile)
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(u"problem.zd"_s);
-  WriteProblemFile(path, numberedTexts());
+  writeProblemFile(path, numberedTexts());
   TProblemTexts texts = textsOf({"3", "2", "\u0161"});
-  WriteProblemFile(path, texts);
+  writeProblemFile(path, texts);
 
-  EXPECT_EQ(ReadProblemFile(path), texts);
+  EXPECT_EQ(readProblemFile(path), texts);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), EncodeProblemFile(texts));
+  EXPECT_EQ(file.readAll(), encodeProblemFile(texts));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList{u"problem.zd"_s});
 }
@@ -146,7 +146,7 @@ TEST(InOutErrorMessage, NamesTheKnownCodes)
                                                          {TInOutCode(102), "I/O error 102"},
                                                          {TInOutCode(-7), "I/O error -7"}};
   for (const auto& [code, message] : messages)
-    EXPECT_EQ(InOutErrorMessage(code), message) << int(code);
+    EXPECT_EQ(inOutErrorMessage(code), message) << int(code);
 }
 
 // The errors a user can meet are named in words, by codes of their own: a
@@ -160,12 +160,12 @@ TEST(InOutErrorMessage, SystemErrorsAUserCanMeetAreNamedInWords)
                                               {ENOSPC, TInOutCode::DiskFull},
                                               {ENOENT, TInOutCode::FileNotFound}};
   for (const auto& [err, code] : codes) {
-    const EInOutError error = SystemError(err);
+    const EInOutError error = systemError(err);
     EXPECT_EQ(error.Code, code) << err;
-    EXPECT_EQ(error.what(), InOutErrorMessage(code)) << err;
+    EXPECT_EQ(error.what(), inOutErrorMessage(code)) << err;
   }
-  EXPECT_EQ(SystemError(EXDEV).Code, TInOutCode(EXDEV));
-  EXPECT_STREQ(SystemError(EXDEV).what(), "I/O error 18");
+  EXPECT_EQ(systemError(EXDEV).Code, TInOutCode(EXDEV));
+  EXPECT_STREQ(systemError(EXDEV).what(), "I/O error 18");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TProblemTexts newTexts()
   return texts;
 }
 
-const QByteArray newContents = EncodeProblemFile(newTexts());
+const QByteArray newContents = encodeProblemFile(newTexts());
 
 struct stat statusOf(const QString& path)
 {
@@ -75,7 +75,7 @@ protected:
   void saveOverOld()
   {
     const QStringList before = entries();
-    WriteProblemFile(old, newTexts());
+    writeProblemFile(old, newTexts());
     EXPECT_EQ(readBytes(old), newContents);
     EXPECT_EQ(entries(), before);
   }
@@ -116,7 +116,7 @@ TEST_F(SaveTarget, RefusesAReadOnlyFileToItsOwner)
   for (const mode_t mode : {mode_t(0444), mode_t(0400), mode_t(0555), mode_t(0466)}) {
     ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), mode), 0);
     const ino_t inode = statusOf(old).st_ino;
-    EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }),
+    EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { writeProblemFile(old, newTexts()); }),
               int(TInOutCode::AccessDenied))
         << std::oct << mode;
     EXPECT_EQ(readBytes(old), oldContents) << std::oct << mode;
@@ -190,7 +190,7 @@ TEST_F(SaveTarget, KeepsTheAccessListAndTakesNoInheritedOne)
   const mode_t mode = statusOf(old).st_mode & 07777;
 
   saveOverOld();
-  WriteProblemFile(path(u"plain.zd"_s), newTexts());
+  writeProblemFile(path(u"plain.zd"_s), newTexts());
   EXPECT_EQ(attribute(name(u"old.zd"_s), "system.posix_acl_access"), access);
   EXPECT_EQ(statusOf(old).st_mode & 07777, mode);
   EXPECT_EQ(attribute(name(u"plain.zd"_s), "system.posix_acl_access"), QByteArray());
@@ -222,7 +222,7 @@ TEST_F(SaveTarget, KeepsHardLinksTogether)
 TEST_F(SaveTarget, WritesThroughASymbolicLink)
 {
   ASSERT_EQ(::symlink("old.zd", name(u"link.zd"_s).constData()), 0);
-  WriteProblemFile(path(u"link.zd"_s), newTexts());
+  writeProblemFile(path(u"link.zd"_s), newTexts());
   EXPECT_TRUE(S_ISLNK(statusOf(path(u"link.zd"_s)).st_mode));
   EXPECT_EQ(readBytes(old), newContents);
   EXPECT_EQ(entries(), (QStringList{u"link.zd"_s, u"old.zd"_s}));
@@ -270,7 +270,7 @@ TEST_P(SaveThroughLink, FollowsOnlyLinksOfTheSaverRootOrTheTargetsOwner)
   ASSERT_EQ(::symlink("files/target.zd", name(u"p.zd"_s).constData()), 0);
   ASSERT_EQ(::lchown(name(u"p.zd"_s).constData(), c.linkOwner, c.linkOwner), 0);
 
-  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(path(u"p.zd"_s), newTexts()); }), c.code);
+  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { writeProblemFile(path(u"p.zd"_s), newTexts()); }), c.code);
   EXPECT_EQ(readBytes(target), c.code == 0 ? newContents : oldContents);
   EXPECT_EQ(statusOf(target).st_uid, c.targetOwner);
   EXPECT_TRUE(S_ISLNK(statusOf(path(u"p.zd"_s)).st_mode));
@@ -296,7 +296,7 @@ TEST_F(SaveTarget, WritesAFileInAFolderTheSaverCannotWrite)
     GTEST_SKIP() << "needs root to give the file to an unprivileged user";
   ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
   ASSERT_EQ(::chown(name(u"old.zd"_s).constData(), 65534, 65534), 0);
-  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }), 0);
+  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { writeProblemFile(old, newTexts()); }), 0);
   EXPECT_EQ(readBytes(old), newContents);
   EXPECT_EQ(statusOf(old).st_uid, uid_t(65534));
   EXPECT_EQ(entries(), QStringList{u"old.zd"_s});
@@ -310,7 +310,7 @@ TEST_F(SaveTarget, AnotherUsersWritableFileStaysTheirs)
     GTEST_SKIP() << "needs root to save as an unprivileged user";
   ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
   ASSERT_EQ(::chmod(name(u"old.zd"_s).constData(), 0666), 0);
-  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { WriteProblemFile(old, newTexts()); }), 0);
+  EXPECT_EQ(codeInChild(asUnprivilegedUser, [&] { writeProblemFile(old, newTexts()); }), 0);
   EXPECT_EQ(readBytes(old), newContents);
   EXPECT_EQ(statusOf(old).st_uid, uid_t(0));
   EXPECT_EQ(statusOf(old).st_mode & 07777, mode_t(0666));
@@ -330,7 +330,7 @@ TEST_F(SaveTarget, FullDiskInPlaceKeepsTheOldFile)
         signal(SIGXFSZ, SIG_IGN);
         limit(RLIMIT_FSIZE, 100);
       },
-      [&] { WriteProblemFile(old, newTexts()); });
+      [&] { writeProblemFile(old, newTexts()); });
   EXPECT_EQ(code, int(TInOutCode::DiskFull));
   EXPECT_EQ(readBytes(old), oldContents);
   EXPECT_EQ(statusOf(old).st_size, oldContents.size());
@@ -385,7 +385,7 @@ int saveOnAFullFileSystem(const QByteArray& folder)
   int check = 2;
   for (const QByteArray& name : {single, linked}) {
     try {
-      WriteProblemFile(QFile::decodeName(name), longTexts());
+      writeProblemFile(QFile::decodeName(name), longTexts());
       return check;
     } catch (const EInOutError& e) {
       if (e.Code != TInOutCode::DiskFull)
@@ -429,7 +429,7 @@ TEST_F(SaveTarget, RefusesEveryTargetThatIsNotARegularFile)
   for (const QString& target : targets) {
     const mode_t kind = statusOf(path(target)).st_mode & S_IFMT;
     try {
-      WriteProblemFile(path(target), newTexts());
+      writeProblemFile(path(target), newTexts());
       ADD_FAILURE() << "saved over " << qPrintable(target);
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.Code, TInOutCode::AccessDenied) << qPrintable(target);

@@ -40,7 +40,7 @@ TProblemTexts newTexts()
   return texts;
 }
 
-const QByteArray newContents = EncodeProblemFile(newTexts());
+const QByteArray newContents = encodeProblemFile(newTexts());
 
 // Old contents of the given size that share no first byte with the new.
 QByteArray oldOfSize(qsizetype size)
@@ -157,7 +157,7 @@ TEST_P(SaveKilled, LeavesTheOldFileOrTheNewOneWhole)
   for (int stop = 1;; ++stop) {
     ASSERT_LT(stop, 2000) << "the save never ended";
     const KillScene scene(c);
-    const TTracedEnd end = killedAt(stop, scene.prepare(), [&] { WriteProblemFile(scene.target(), newTexts()); });
+    const TTracedEnd end = killedAt(stop, scene.prepare(), [&] { writeProblemFile(scene.target(), newTexts()); });
     const QByteArray now = readBytes(scene.target());
     if (!end.killed) {
       EXPECT_EQ(end.code, 0);
@@ -172,7 +172,7 @@ TEST_P(SaveKilled, LeavesTheOldFileOrTheNewOneWhole)
       ++newFiles;
     else if (inPlace && c.oldSize > newContents.size() && now == withFiller(c.oldSize)) {
       ++filled;
-      EXPECT_EQ(ReadProblemFile(scene.target()), newTexts());
+      EXPECT_EQ(readProblemFile(scene.target()), newTexts());
     } else
       mixed << u"killed at call %1: %2 bytes"_s.arg(stop).arg(now.size());
     if (!scene.others().isEmpty())
@@ -267,7 +267,7 @@ TEST_P(SaveRace, ALinkSwappedInForTheFileNeverLeadsTheSave)
     const SwapScene scene(GetParam());
     int calls = 0;
     const TTracedEnd end = traced(
-        asUnprivilegedUser, [&] { WriteProblemFile(scene.file(), newTexts()); },
+        asUnprivilegedUser, [&] { writeProblemFile(scene.file(), newTexts()); },
         [&](const TSystemCall&) {
           if (++calls == stop)
             scene.swap();
@@ -314,7 +314,7 @@ QString killedCopy(const QString& folder, const QString& file)
   const QStringList before = entriesOf(folder);
   for (int stop = 1; stop < 2000; ++stop) {
     const TTracedEnd end = killedAt(
-        stop, [] {}, [&] { WriteProblemFile(file, newTexts()); });
+        stop, [] {}, [&] { writeProblemFile(file, newTexts()); });
     if (!end.killed)
       break;
     QStringList now = entriesOf(folder);
@@ -380,7 +380,7 @@ TEST(SaveLeftovers, TheNextSaveRemovesOnlyStaleCopiesOfItsOwn)
   expected << u"old.zd"_s << u"other.zd"_s;
   expected.sort();
 
-  WriteProblemFile(old, newTexts());
+  writeProblemFile(old, newTexts());
   ::close(locked);
   EXPECT_EQ(entriesOf(dir.path()), expected);
   EXPECT_EQ(readBytes(old), newContents);
@@ -398,7 +398,7 @@ TEST(SaveLeftovers, ARecentCopyStays)
   writeBytes(old, "old text\r\n");
   const QString copy = killedCopy(dir.path(), old);
   age(dir.filePath(copy), 30);
-  WriteProblemFile(old, newTexts());
+  writeProblemFile(old, newTexts());
   EXPECT_EQ(entriesOf(dir.path()), (QStringList{copy, u"old.zd"_s}));
 }
 
@@ -427,7 +427,7 @@ TEST(SaveDurability, SyncsTheFolderAfterTheNewNameIsInIt)
     SCOPED_TRACE(qPrintable(name));
     bool renamed = false, synced = false;
     const TTracedEnd end =
-        traced([] {}, [&] { WriteProblemFile(dir.filePath(name), newTexts()); },
+        traced([] {}, [&] { writeProblemFile(dir.filePath(name), newTexts()); },
                [&](const TSystemCall& call) {
                  if (isRename(call.number)) {
                    renamed = true;

@@ -212,7 +212,7 @@ TEST_P(UnbalancedReport, ShowsWhatIsLeftOverAndTheSlackCorners)
   const UnbalancedCase& c = GetParam();
   TModel model = c.model;
   std::ostringstream out;
-  EXPECT_EQ(WriteHtmlReport(out, model), 2);
+  EXPECT_EQ(writeHtmlReport(out, model), 2);
   const std::string html = out.str();
   EXPECT_EQ(tidyMessages(html), "");
   EXPECT_NE(section(html, "zadatak").find(c.note), std::string::npos);
@@ -260,7 +260,7 @@ TEST(HtmlReport, TenByTenLoopValuesAreReducedCostsAndRectanglesAreMarked)
   const TPassScan scan = scanPass(model, 1);
   const TPotentials potentials = planPotentials(transportTable(model));
   std::ostringstream out;
-  WriteHtmlReport(out, model, true);
+  writeHtmlReport(out, model, true);
   const std::string html = out.str();
   EXPECT_EQ(tidyMessages(html), "");
   const std::string block = section(html, "prolaz-1");

@@ -32,7 +32,7 @@ class JsonStringOf : public testing::TestWithParam<TStringCase> {};
 
 TEST_P(JsonStringOf, EscapesWhatJsonRequiresAndEveryByteThatIsNoUtf8)
 {
-  EXPECT_EQ(JsonString(GetParam().bytes), GetParam().json);
+  EXPECT_EQ(jsonString(GetParam().bytes), GetParam().json);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,12 +91,12 @@ TEST(JsonSolutionLine, GivesTheFieldsInTheirOrderOnOneLine)
   final.Cells[1][2].Amount = 5;
   final.Cells[2][1].Amount = 3;
   final.Cells[2][2].Amount = 0;
-  EXPECT_EQ(JsonSolutionLine({initial, final, 3, 1, std::nullopt}),
+  EXPECT_EQ(jsonSolutionLine({initial, final, 3, 1, std::nullopt}),
             R"({"rows":2,"columns":3,"initial":[[5,2,0],[0,3,4]],"plan":[[2,5,0],[3,0,4]],"iterations":3,"cost":28,)"
             R"("costs":[[1,-2,3],[4,5,6]],"capacities":[7,8],"demands":[5,5,4],"initialCost":40,"balanced":false,)"
             R"("exactPasses":1})"
             "\n");
-  EXPECT_EQ(JsonSolutionLine({initial, final, 3, 1, std::string("d/\xB9.zd")}),
+  EXPECT_EQ(jsonSolutionLine({initial, final, 3, 1, std::string("d/\xB9.zd")}),
             R"({"rows":2,"columns":3,"initial":[[5,2,0],[0,3,4]],"plan":[[2,5,0],[3,0,4]],"iterations":3,"cost":28,)"
             R"("costs":[[1,-2,3],[4,5,6]],"capacities":[7,8],"demands":[5,5,4],"initialCost":40,"balanced":false,)"
             R"("exactPasses":1,"file":"d/\udcb9.zd"})"
@@ -123,7 +123,7 @@ class WideNumbers : public testing::TestWithParam<TWideCase> {};
 TEST_P(WideNumbers, AreAlsoGivenAsTheirDigits)
 {
   const TWideCase& c = GetParam();
-  const std::string line = JsonSolutionLine({c.initial, c.final, c.iterations, c.exactPasses, std::string("f.zd")});
+  const std::string line = jsonSolutionLine({c.initial, c.final, c.iterations, c.exactPasses, std::string("f.zd")});
   const std::string exact = "\"exactPasses\":" + std::to_string(c.exactPasses);
   const size_t at = line.find(exact);
   ASSERT_NE(at, std::string::npos) << line;
@@ -260,7 +260,7 @@ TEST_P(BalancedProof, GivesPotentialsAndAlternativeOptima)
   TModel initial;
   int64_t iterations = 0;
   const TModel final = solved(GetParam(), initial, iterations);
-  expectProof(final, JsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
+  expectProof(final, jsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, BalancedProof, testing::ValuesIn(balancedCases),
@@ -276,11 +276,11 @@ TEST(JsonSolutionLine, NamesTheAlternativeOptima)
   int64_t iterations = 0;
   TModel final = solved(balancedCases[0], initial, iterations);
   EXPECT_NE(
-      JsonSolutionLine({initial, final, iterations, 0, std::nullopt})
+      jsonSolutionLine({initial, final, iterations, 0, std::nullopt})
           .find(R"("potentials":{"u":[0,-4,-1],"v":[5,3,8],"epsilon":[[1,2]]},"alternative_optima":[[2,3],[3,1]]})"),
       std::string::npos);
   final = solved(balancedCases[4], initial, iterations);
-  EXPECT_NE(JsonSolutionLine({initial, final, iterations, 0, std::nullopt})
+  EXPECT_NE(jsonSolutionLine({initial, final, iterations, 0, std::nullopt})
                 .find(R"("potentials":{"u":[0,2],"v":[1,2],"epsilon":[]},"alternative_optima":[[2,1]]})"),
             std::string::npos);
 }
@@ -311,7 +311,7 @@ TEST(JsonSolutionLine, ProvesEveryRandomBalancedPlan)
     int64_t iterations = 0;
     const TModel final = solved(c, initial, iterations);
     SCOPED_TRACE(number);
-    expectProof(final, JsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
+    expectProof(final, jsonSolutionLine({initial, final, iterations, 0, std::nullopt}));
   }
 }
 
@@ -321,7 +321,7 @@ TEST(JsonSolutionLine, GivesNoPotentialsForAnUnbalancedProblem)
   TModel initial;
   int64_t iterations = 0;
   const TModel final = solved({"Surplus", {{9}, {1}}, {5, 5}, {5}}, initial, iterations);
-  EXPECT_EQ(JsonSolutionLine({initial, final, iterations, 0, std::nullopt}).find("potentials"), std::string::npos);
+  EXPECT_EQ(jsonSolutionLine({initial, final, iterations, 0, std::nullopt}).find("potentials"), std::string::npos);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class ReportDateTest : public testing::TestWithParam<DateCase> {};
 TEST_P(ReportDateTest, IsTheDayOfSourceDateEpochOrToday)
 {
   const TSourceDate epoch(GetParam().epoch);
-  const std::string date = ReportDate();
+  const std::string date = reportDate();
   if (GetParam().date)
     EXPECT_EQ(date, GetParam().date);
   else
@@ -72,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportFileName, IsTheLastComponentOrStandardInput)
 {
-  EXPECT_EQ(ReportFileName("-"), "standardni ulaz");
-  EXPECT_EQ(ReportFileName("zadatak.zd"), "zadatak.zd");
-  EXPECT_EQ(ReportFileName("../primjeri/zadatak.zd"), "zadatak.zd");
-  EXPECT_EQ(ReportFileName("/tmp/dir/"), "dir");
-  EXPECT_EQ(ReportFileName("./-"), "-");
+  EXPECT_EQ(reportFileName("-"), "standardni ulaz");
+  EXPECT_EQ(reportFileName("zadatak.zd"), "zadatak.zd");
+  EXPECT_EQ(reportFileName("../primjeri/zadatak.zd"), "zadatak.zd");
+  EXPECT_EQ(reportFileName("/tmp/dir/"), "dir");
+  EXPECT_EQ(reportFileName("./-"), "-");
 }
 
 TModel threeByFour()
@@ -90,14 +90,14 @@ TModel threeByFour()
 TEST(ReportTitle, NamesTheFileTheSizeAndTheDay)
 {
   const TReportName name{"zadatak.zd", "1. 1. 2027."};
-  EXPECT_EQ(ReportTitleHtml(threeByFour(), name), "Transportni problem – zadatak.zd (3 × 4) – 1. 1. 2027.");
-  EXPECT_EQ(ReportNameLineHtml(threeByFour(), name),
+  EXPECT_EQ(reportTitleHtml(threeByFour(), name), "Transportni problem – zadatak.zd (3 × 4) – 1. 1. 2027.");
+  EXPECT_EQ(reportNameLineHtml(threeByFour(), name),
             "<p class=\"name\">Datoteka zadatka: <strong>zadatak.zd</strong>, 3 izvorišta × 4 odredišta, 1. 1. "
             "2027.</p>\n");
   TModel one;
   one.RowCount = 1;
   one.ColCount = 1;
-  EXPECT_NE(ReportNameLineHtml(one, name).find("1 izvorište × 1 odredište"), std::string::npos);
+  EXPECT_NE(reportNameLineHtml(one, name).find("1 izvorište × 1 odredište"), std::string::npos);
 }
 
 // A file name is shown as text wherever it stands: markup is escaped, bytes
@@ -107,22 +107,22 @@ TEST(ReportTitle, NamesTheFileTheSizeAndTheDay)
 TEST(ReportTitle, ShowsAnyFileNameAsText)
 {
   const TReportName name{"a<b>&\"c\\d\xFF\x01</style>.zd", "1. 1. 2027."};
-  EXPECT_EQ(ReportTitleHtml(threeByFour(), name),
+  EXPECT_EQ(reportTitleHtml(threeByFour(), name),
             "Transportni problem – a&lt;b&gt;&amp;&quot;c\\d\xEF\xBF\xBD\xEF\xBF\xBD&lt;/style&gt;.zd (3 × 4) – 1. 1. "
             "2027.");
-  const std::string css = PageFrameCss(threeByFour(), name);
+  const std::string css = pageFrameCss(threeByFour(), name);
   EXPECT_NE(css.find(
                 "content: \"Transportni problem – a\\3C b>&\\22 c\\5C d\xEF\xBF\xBD\xEF\xBF\xBD\\3C /style>.zd\";"),
             std::string::npos)
       << css;
   EXPECT_EQ(css.find("</"), std::string::npos);
   // A well-formed UTF-8 name stays as it is.
-  EXPECT_NE(ReportTitleHtml(threeByFour(), {"rješenje.zd", ""}).find("rješenje.zd"), std::string::npos);
+  EXPECT_NE(reportTitleHtml(threeByFour(), {"rješenje.zd", ""}).find("rješenje.zd"), std::string::npos);
 }
 
 TEST(PageFrame, NumbersThePagesAndNamesTheReportInTheirMargins)
 {
-  const std::string css = PageFrameCss(threeByFour(), {"zadatak.zd", "1. 1. 2027."});
+  const std::string css = pageFrameCss(threeByFour(), {"zadatak.zd", "1. 1. 2027."});
   EXPECT_NE(css.find("@top-left { content: \"Transportni problem – zadatak.zd\"; }"), std::string::npos) << css;
   EXPECT_NE(css.find("@top-right { content: \"3 × 4 – 1. 1. 2027.\"; }"), std::string::npos) << css;
   EXPECT_NE(css.find("@bottom-right { content: \"Strana \" counter(page) \" od \" counter(pages); }"),
@@ -141,7 +141,7 @@ TEST(PageFrame, StandsInTheReport)
     model.Demand[j] = 3;
   NorthwestCornerPlan(model);
   std::ostringstream out;
-  WriteHtmlReport(out, model, false, nullptr, {"zadatak.zd", "1. 1. 2027."});
+  writeHtmlReport(out, model, false, nullptr, {"zadatak.zd", "1. 1. 2027."});
   const std::string html = out.str();
   EXPECT_NE(html.find("<title>Transportni problem – zadatak.zd (3 × 4) – 1. 1. 2027.</title>"), std::string::npos);
   EXPECT_NE(html.find("<p class=\"name\">Datoteka zadatka: <strong>zadatak.zd</strong>"), std::string::npos);

@@ -24,21 +24,21 @@ public:
   {
     shown += "run " + std::to_string(run.firstPass) + "-" + std::to_string(run.lastPass) + "\n";
   }
-  void Stretch(const TPassStretch& s) override
+  void stretchSummarised(const TPassStretch& s) override
   {
     summaries.push_back(std::string(s.Exact ? "exact " : "passes ") + std::to_string(s.firstPass) + "-" +
                         std::to_string(s.lastPass) + " " + std::to_string(s.CostBefore) + ">" +
                         std::to_string(s.costAfter) + " runs " + std::to_string(s.Runs) + ":" +
                         std::to_string(s.RunPasses));
   }
-  void RunSummary(const TRepeatedRun& run, int64_t costBefore) override
+  void runSummary(const TRepeatedRun& run, int64_t costBefore) override
   {
     summaries.push_back("run " + std::to_string(run.firstPass) + "-" + std::to_string(run.lastPass) + " " +
                         std::to_string(costBefore) + ">" + std::to_string(run.costAfter));
   }
-  void NoMovePass(int64_t pass) override { summaries.push_back("no move " + std::to_string(pass)); }
-  void Skipped(const TMove&) override { ++skipped; }
-  void SkippedRun(const TRepeatedRun&) override { ++skippedRuns; }
+  void noMovePass(int64_t pass) override { summaries.push_back("no move " + std::to_string(pass)); }
+  void moveSkipped(const TMove&) override { ++skipped; }
+  void runSkipped(const TRepeatedRun&) override { ++skippedRuns; }
 
   std::string shown;
   std::vector<std::string> summaries;

@@ -38,7 +38,7 @@ namespace {
 // The 3 x 3 worked example of the optimisation.
 const TProblem& example()
 {
-  return LoopOfSixExample().Problem;
+  return loopOfSixExample().Problem;
 }
 
 // Types the sizes of the example with the check box ticked, confirms them and
@@ -172,7 +172,7 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   EXPECT_TRUE(opened.dialogs[0].options.testFlag(QFileDialog::DontUseNativeDialog));
   window.click(1);
   solve(window);
-  const TWorkedExample& solved = LoopOfSixExample();
+  const TWorkedExample& solved = loopOfSixExample();
   const QStringList expected = cellTextsOf(solved.Plan)
                                << QString::number(solved.Iterations) << QString::number(solved.Cost);
   EXPECT_EQ(shownSolution(window), expected);

@@ -50,8 +50,8 @@ TEST_P(NorthwestWalk, FillsTheStaircase)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NorthwestWalk,
-    testing::Values(walkOf(NorthwestExample()), walkOf(LoopOfSixExample()), walkOf(RectangleExample()),
-                    walkOf(ExactPassExample()), WalkCase{"DiagonalStep", {10, 20}, {10, 20}, {{10, 0}, {0, 20}}},
+    testing::Values(walkOf(northwestExample()), walkOf(loopOfSixExample()), walkOf(rectangleExample()),
+                    walkOf(exactPassExample()), WalkCase{"DiagonalStep", {10, 20}, {10, 20}, {{10, 0}, {0, 20}}},
                     WalkCase{"OneByOne", {7}, {7}, {{7}}}, WalkCase{"ZeroCapacityFirst", {0, 10}, {10}, {{0}, {10}}},
                     WalkCase{"ZeroDemandFirst", {10}, {0, 10}, {{0, 10}}},
                     WalkCase{"ShortOfCapacity", {10}, {5, 10}, {{5, 5}}},

@@ -114,8 +114,8 @@ TEST_P(Optimise, CountsTheExactPasses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Optimise,
-    testing::Values(caseOf(LoopOfSixExample()), caseOf(RectangleExample()), caseOf(ExactPassExample()),
-                    caseOf(NorthwestExample()),
+    testing::Values(caseOf(loopOfSixExample()), caseOf(rectangleExample()), caseOf(exactPassExample()),
+                    caseOf(northwestExample()),
                     OptimiseCase{"OneRow", {{{5, 1, 2}}, {10}, {3, 3, 4}}, {{3, 3, 4}}, 1, 26, {}},
                     OptimiseCase{"OneColumn", {{{5}, {1}, {2}}, {3, 3, 4}, {10}}, {{3}, {3}, {4}}, 1, 26, {}},
                     OptimiseCase{"AlreadyOptimal", {{{1, 9}, {9, 1}}, {5, 5}, {5, 5}}, {{5, 0}, {0, 5}}, 1, 10, {}},
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first pass keeps the first of equal loops and empties both minima.
         OneMoveCase{"FirstOfEqualLoops",
-                    LoopOfSixExample().Problem,
+                    loopOfSixExample().Problem,
                     1,
                     -9,
                     2,
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}},
                     true},
         // The exact cycle: (1, 4) and (2, 2) gain, (2, 4) and (1, 2) lose.
-        OneMoveCase{"ExactCycle", ExactPassExample().Problem, 2, -3, 1, 12, {{1, 4}, {2, 4}, {2, 2}, {1, 2}}, false}),
+        OneMoveCase{"ExactCycle", exactPassExample().Problem, 2, -3, 1, 12, {{1, 4}, {2, 4}, {2, 2}, {1, 2}}, false}),
     [](const testing::TestParamInfo<OneMoveCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, NegativeAmountsAreLeftAloneAndTheCallEnds)

@@ -67,29 +67,29 @@ TModel modelOf(const TProblem& problem, const TMatrix& plan)
 //   u2 = 0 - 0 = 0; c21 = 1 - 0 - 9 = -8.
 const THandCase handCases[] = {
     {"FirstExampleInitialPlan",
-     LoopOfSixExample().Problem,
-     LoopOfSixExample().Initial,
+     loopOfSixExample().Problem,
+     loopOfSixExample().Initial,
      {0, -4, -9},
      {5, 11, 17},
      {},
      {{{1, 2}, -8}, {{1, 3}, -9}, {{2, 3}, -9}, {{3, 1}, 8}}},
     {"FirstExampleFinalPlan",
-     LoopOfSixExample().Problem,
-     LoopOfSixExample().Plan,
+     loopOfSixExample().Problem,
+     loopOfSixExample().Plan,
      {0, -4, -1},
      {5, 3, 8},
      {{1, 2}},
      {{{2, 2}, 8}, {{2, 3}, 0}, {{3, 1}, 0}, {{3, 3}, 1}}},
     {"RectangleExampleInitialPlan",
-     RectangleExample().Problem,
-     RectangleExample().Initial,
+     rectangleExample().Problem,
+     rectangleExample().Initial,
      {0, 1},
      {2, 7, 6},
      {{1, 2}},
      {{{1, 3}, -4}, {{2, 1}, 3}}},
     {"ExactPassExampleInitialPlan",
-     ExactPassExample().Problem,
-     ExactPassExample().Initial,
+     exactPassExample().Problem,
+     exactPassExample().Initial,
      {0, -2},
      {1, 8, 4, 5},
      {{1, 3}},
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, HandWorked, testing::ValuesIn(handCases),
 // that pass 1 applies: 8 - 5 + 1 - 7 + 2 - 8 = -9.
 TEST(TreeLoop, IsTheSixCornerLoopOfTheFirstExample)
 {
-  const TWorkedExample& e = LoopOfSixExample();
+  const TWorkedExample& e = loopOfSixExample();
   const TTransportTable table = transportTable(modelOf(e.Problem, e.Initial));
   const TPotentials p = planPotentials(table);
   const std::vector<TTableCell> loop = treeLoop(p, 1, 3);
@@ -207,13 +207,13 @@ TEST_P(WorkedExamplePlans, HaveTreesAndTheFinalPlanItsProof)
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExamplePlans,
-                         testing::Values(NorthwestExample(), LoopOfSixExample(), RectangleExample(),
-                                         ExactPassExample()),
+                         testing::Values(northwestExample(), loopOfSixExample(), rectangleExample(),
+                                         exactPassExample()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OptimalPotentials, RefuseAPlanThatIsNotTheCheapest)
 {
-  const TWorkedExample& e = LoopOfSixExample();
+  const TWorkedExample& e = loopOfSixExample();
   EXPECT_FALSE(optimalPotentials(transportTable(modelOf(e.Problem, e.Initial))).defined);
 }
 

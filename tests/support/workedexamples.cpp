@@ -4,7 +4,7 @@
 
 #include "support/workedexamples.h"
 
-const TWorkedExample& NorthwestExample()
+const TWorkedExample& northwestExample()
 {
   static const TWorkedExample example{"Northwest",
                                       nullptr,
@@ -17,7 +17,7 @@ const TWorkedExample& NorthwestExample()
   return example;
 }
 
-const TWorkedExample& LoopOfSixExample()
+const TWorkedExample& loopOfSixExample()
 {
   static const TWorkedExample example{"LoopOfSixWithTies",
                                       "loop6-ties.zd",
@@ -30,7 +30,7 @@ const TWorkedExample& LoopOfSixExample()
   return example;
 }
 
-const TWorkedExample& RectangleExample()
+const TWorkedExample& rectangleExample()
 {
   static const TWorkedExample example{"Rectangle",
                                       "rectangle.zd",
@@ -43,7 +43,7 @@ const TWorkedExample& RectangleExample()
   return example;
 }
 
-const TWorkedExample& ExactPassExample()
+const TWorkedExample& exactPassExample()
 {
   static const TWorkedExample example{"BeyondTheBoundedSearch",
                                       "exact-passes.zd",
@@ -56,8 +56,8 @@ const TWorkedExample& ExactPassExample()
   return example;
 }
 
-const std::vector<TWorkedExample>& ExampleFiles()
+const std::vector<TWorkedExample>& exampleFiles()
 {
-  static const std::vector<TWorkedExample> examples{LoopOfSixExample(), RectangleExample(), ExactPassExample()};
+  static const std::vector<TWorkedExample> examples{loopOfSixExample(), rectangleExample(), exactPassExample()};
   return examples;
 }

@@ -42,13 +42,13 @@ inline void PrintTo(const TWorkedExample& example, std::ostream* os)
 // Functions rather than objects, so that tables of other files built during
 // static initialisation can use them.
 // 3 x 3, whose northwest-corner plan 10,10,0 / 0,15,15 / 0,0,25 is optimal.
-const TWorkedExample& NorthwestExample();
+const TWorkedExample& northwestExample();
 // 3 x 3, solved by one loop of six corners chosen among equal ones.
-const TWorkedExample& LoopOfSixExample();
+const TWorkedExample& loopOfSixExample();
 // 2 x 3, solved by the rectangle of a cell without a loop.
-const TWorkedExample& RectangleExample();
+const TWorkedExample& rectangleExample();
 // 2 x 4, whose cheaper plan only an exact pass finds.
-const TWorkedExample& ExactPassExample();
+const TWorkedExample& exactPassExample();
 
 // The examples that are files of examples/.
-const std::vector<TWorkedExample>& ExampleFiles();
+const std::vector<TWorkedExample>& exampleFiles();

@@ -505,7 +505,7 @@ TEST(ScreenReaderTest, ResultsAreHeardWithTheirCaptions)
 {
   TWindowDriver window;
   window.enterSizes("3", "3");
-  const TProblem& problem = LoopOfSixExample().Problem;
+  const TProblem& problem = loopOfSixExample().Problem;
   window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
   window.click(2);
   window.click(3);
@@ -519,10 +519,10 @@ TEST(ScreenReaderTest, ResultsAreHeardWithTheirCaptions)
 
 TEST(ContrastTest, RatioFollowsTheLuminanceFormula)
 {
-  EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
-  EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
-  EXPECT_NEAR(ContrastRatio(QColor(109, 109, 109), SkyBlue), 3.0, 0.05);
-  EXPECT_NEAR(ContrastRatio(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
+  EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(QColor(109, 109, 109), SkyBlue), 3.0, 0.05);
+  EXPECT_NEAR(contrastRatio(QColor(118, 118, 118), Qt::white), 4.54, 0.01);
 }
 
 struct TTextOn {
@@ -550,7 +550,7 @@ TEST(ContrastTest, EveryTextOfThePaletteHasAtLeastFourAndAHalfToOne)
   for (const auto& [owner, palette] : palettes)
     for (const auto& [group, groupName] : groups)
       for (const TTextOn& pair : pairs)
-        EXPECT_GE(ContrastRatio(palette.color(group, pair.text), palette.color(group, pair.background)), 4.5)
+        EXPECT_GE(contrastRatio(palette.color(group, pair.text), palette.color(group, pair.background)), 4.5)
             << owner.toStdString() << ", " << groupName << " " << pair.name;
   // The colours the layout names stay.
   EXPECT_EQ(window.edit(costCapacityNumber(1))->palette().color(QPalette::Disabled, QPalette::Base), SkyBlue);

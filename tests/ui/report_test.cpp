@@ -43,7 +43,7 @@ protected:
   // Sizes, the worked example of the loop of six, and its optimal plan.
   void typeAndSolve()
   {
-    const TProblem& problem = LoopOfSixExample().Problem;
+    const TProblem& problem = loopOfSixExample().Problem;
     window.enterSizes("3", "3");
     window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
     window.click(2);
@@ -71,7 +71,7 @@ QByteArray solverReport(const QString& file)
 TEST_F(ReportTest, IsOfferedFromTheOptimalPlanUntilTheRestart)
 {
   EXPECT_FALSE(item()->isEnabled());
-  const TProblem& problem = LoopOfSixExample().Problem;
+  const TProblem& problem = loopOfSixExample().Problem;
   window.enterSizes("3", "3");
   window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
   EXPECT_FALSE(item()->isEnabled());

@@ -41,7 +41,7 @@ TEST(FitIntoAreaTest, MovesThenCutsDownOnlyWhatDoesNotFit)
       {"TallButNarrow", QRect(0, 20, 600, 1000), QRect(0, 135, 600, 455)},
   };
   for (const TFitCase& fit : cases)
-    EXPECT_EQ(FitIntoArea(Opening, fit.area), fit.expected) << fit.name;
+    EXPECT_EQ(fitIntoArea(Opening, fit.area), fit.expected) << fit.name;
 }
 
 TEST(ScreenTest, WindowLiesInsideTheAvailableArea)

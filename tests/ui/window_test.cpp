@@ -62,7 +62,7 @@ protected:
     if (ticked)
       window.tick();
     window.enterSizes("3", "3");
-    typeExample(window, NorthwestExample());
+    typeExample(window, northwestExample());
   }
 
   void solveOptimisationExample(bool ticked)
@@ -70,7 +70,7 @@ protected:
     if (ticked)
       window.tick();
     window.enterSizes("3", "3");
-    typeExample(window, LoopOfSixExample());
+    typeExample(window, loopOfSixExample());
     window.click(2);
     window.click(3);
   }
@@ -316,15 +316,15 @@ TEST_P(InitialPlanTest, LaysOutTheSolutionGrid)
   enterNorthwestExample(ticked);
   window.click(2);
 
-  EXPECT_EQ(window.solutionCells(3, 3), ticked ? cellTextsOf(NorthwestExample().Initial) : QStringList(9, QString()));
+  EXPECT_EQ(window.solutionCells(3, 3), ticked ? cellTextsOf(northwestExample().Initial) : QStringList(9, QString()));
   EXPECT_EQ(window.label(27)->isHidden(), !ticked);
   EXPECT_EQ(window.label(27)->text(), "Pocetno rjesenje");
   EXPECT_EQ(capacityColumnLeft(133, 52), 544);
   EXPECT_EQ(demandRowTop(233, 41), 160);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(window.edit(solutionCapacityNumber(i))->text(),
-              QString::number(NorthwestExample().Problem.Capacities[i - 1]));
-    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), QString::number(NorthwestExample().Problem.Demands[i - 1]));
+              QString::number(northwestExample().Problem.Capacities[i - 1]));
+    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), QString::number(northwestExample().Problem.Demands[i - 1]));
     EXPECT_FALSE(window.label(30 + i)->isHidden());
     EXPECT_FALSE(window.label(41 + i)->isHidden());
   }
@@ -345,7 +345,7 @@ class OptimalPlanTest : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(OptimalPlanTest, ShowsTheFinalPlanItsCostAndThePasses)
 {
   solveOptimisationExample(GetParam());
-  const TWorkedExample& example = LoopOfSixExample();
+  const TWorkedExample& example = loopOfSixExample();
   EXPECT_EQ(window.solutionCells(3, 3), cellTextsOf(example.Plan));
   EXPECT_EQ(window.label(27)->text(), "Broj iteracija : ");
   EXPECT_EQ(window.label(28)->text(), QString::number(example.Iterations));
@@ -438,7 +438,7 @@ void confirmSizes(TWindowDriver& window)
 {
   typeSizes(window);
   window.click(1);
-  typeExample(window, LoopOfSixExample());
+  typeExample(window, loopOfSixExample());
 }
 
 void buildInitialPlan(TWindowDriver& window)
@@ -622,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ObjectiveLineTest, ::testing::Range(1, 11),
 
 TEST(QtTranslationTest, QtsOwnTextsAreCroatian)
 {
-  const std::unique_ptr<QTranslator> translator(InstallQtTranslation(*qApp));
+  const std::unique_ptr<QTranslator> translator(installQtTranslation(*qApp));
   ASSERT_NE(translator, nullptr);
   TWindowDriver window;
   TModalAnswerer answerer;
