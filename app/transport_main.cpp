@@ -132,15 +132,15 @@ std::optional<int> answerWithoutWindow(const TCommandLine& line)
 {
   // --help and --version act where they stand, as getopt_long would return
   // them before a misuse further on.
-  for (const int id : line.Options) {
+  for (const int id : line.options) {
     if (id == optHelp || id == optVersion) {
       std::fputs(id == optHelp ? usage : versionText(program, TRANSPORT_VERSION).c_str(), stdout);
       return 0;
     }
   }
-  std::string misuse = line.Error;
-  if (misuse.empty() && line.Operands.size() > 1)
-    misuse = "extra operand '" + line.Operands[1] + "'";
+  std::string misuse = line.error;
+  if (misuse.empty() && line.operands.size() > 1)
+    misuse = "extra operand '" + line.operands[1] + "'";
   if (misuse.empty())
     return std::nullopt;
   std::fputs(usageErrorText(program, misuse).c_str(), stderr);
@@ -159,7 +159,7 @@ int main(int argc, char* argv[])
     const TCommandLine line = parseCommandLine(argumentsOf(argc, argv), longOptions, qtOptionArguments);
     if (const std::optional<int> code = answerWithoutWindow(line))
       return *code;
-    return runWindow(argc, argv, line.Operands.empty() ? std::nullopt : std::optional(line.Operands.front()));
+    return runWindow(argc, argv, line.operands.empty() ? std::nullopt : std::optional(line.operands.front()));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s\n", outOfMemory);
   } catch (const std::exception& error) {

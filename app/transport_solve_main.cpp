@@ -138,7 +138,7 @@ TRequest readCommandLine(int argc, char** argv)
   TRequest request;
   // --help and --version act where they stand, as getopt_long would return
   // them before a misuse further on.
-  for (const int id : line.Options) {
+  for (const int id : line.options) {
     if (id == optHelp) {
       request.information = std::string(usage) + help;
       return request;
@@ -148,13 +148,13 @@ TRequest readCommandLine(int argc, char** argv)
       return request;
     }
   }
-  if (!line.Error.empty()) {
-    request.misuse = line.Error;
+  if (!line.error.empty()) {
+    request.misuse = line.error;
     return request;
   }
   // The first two formats asked for, when they differ, are named.
   const char* formatOption = nullptr;
-  for (const int id : line.Options) {
+  for (const int id : line.options) {
     if (id == optAllPasses)
       request.options.allPasses = true;
     if (id > optHtml)
@@ -167,7 +167,7 @@ TRequest readCommandLine(int argc, char** argv)
     formatOption = name;
     request.options.format = format;
   }
-  request.options.files = line.Operands;
+  request.options.files = line.operands;
   if (request.options.files.empty())
     request.misuse = "missing file operand";
   else if (request.options.format == TFormat::Html && request.options.files.size() > 1)
@@ -256,15 +256,15 @@ public:
 
   void stretchSummarised(const TPassStretch& stretch) override
   {
-    if (stretch.Exact && !exactSeen) {
+    if (stretch.exact && !exactSeen) {
       printNoMove(stretch.firstPass - 1);
       exactSeen = true;
     }
     std::cout << "Prolazi " << stretch.firstPass << " do " << stretch.lastPass << ": sažeto, "
-              << (stretch.Exact ? exactPassCountText(stretch.passes()) : passCountText(stretch.passes()));
-    if (stretch.Runs > 0)
-      std::cout << ", od toga " << stretch.RunPasses << " u ponovljenim periodima (nizova: " << stretch.Runs << ')';
-    std::cout << ", vrijednost funkcije cilja " << stretch.CostBefore << " prije, " << stretch.costAfter
+              << (stretch.exact ? exactPassCountText(stretch.passes()) : passCountText(stretch.passes()));
+    if (stretch.runs > 0)
+      std::cout << ", od toga " << stretch.runPasses << " u ponovljenim periodima (nizova: " << stretch.runs << ')';
+    std::cout << ", vrijednost funkcije cilja " << stretch.costBefore << " prije, " << stretch.costAfter
               << " poslije\n";
   }
 

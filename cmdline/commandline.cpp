@@ -25,29 +25,29 @@ std::optional<std::string> readLongOption(std::string_view argument, std::span<c
   std::vector<const TLongOption*> prefixed;
   if (!name.empty())
     for (const TLongOption& option : options) {
-      if (option.Name == name) {
+      if (option.name == name) {
         found = &option;
         break;
       }
-      if (option.Name.substr(0, name.size()) == name)
+      if (option.name.substr(0, name.size()) == name)
         prefixed.push_back(&option);
     }
   // Names that all stand for one option (a long one and its short form) are
   // no ambiguity, as getopt_long has it.
-  const auto sameOption = [&](const TLongOption* option) { return option->Id == prefixed.front()->Id; };
+  const auto sameOption = [&](const TLongOption* option) { return option->id == prefixed.front()->id; };
   if (!found && !prefixed.empty() && std::all_of(prefixed.begin(), prefixed.end(), sameOption))
     found = prefixed.front();
   if (!found && prefixed.size() > 1) {
     std::string message = "option " + quoted(argument) + " is ambiguous; possibilities:";
     for (const TLongOption* option : prefixed)
-      message += " '--" + std::string(option->Name) + "'";
+      message += " '--" + std::string(option->name) + "'";
     return message;
   }
   if (!found)
     return "unrecognized option " + quoted(argument);
   if (equals != std::string_view::npos)
-    return "option '--" + std::string(found->Name) + "' doesn't allow an argument";
-  id = found->Id;
+    return "option '--" + std::string(found->name) + "' doesn't allow an argument";
+  id = found->id;
   return std::nullopt;
 }
 
@@ -61,7 +61,7 @@ TCommandLine parseCommandLine(const std::vector<std::string>& arguments, std::sp
   for (size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-      line.Operands.push_back(argument);
+      line.operands.push_back(argument);
       continue;
     }
     if (argument == "--") {
@@ -71,7 +71,7 @@ TCommandLine parseCommandLine(const std::vector<std::string>& arguments, std::sp
     if (foreign) {
       const int taken = foreign(arguments, k);
       if (taken < 0) {
-        line.Error = "option " + quoted(argument) + " requires an argument";
+        line.error = "option " + quoted(argument) + " requires an argument";
         return line;
       }
       if (taken > 0) {
@@ -82,15 +82,15 @@ TCommandLine parseCommandLine(const std::vector<std::string>& arguments, std::sp
     if (argument[1] != '-') {
       // No option of these programs is a short one: getopt names the first
       // letter of the cluster.
-      line.Error = "invalid option -- " + quoted(argument.substr(1, 1));
+      line.error = "invalid option -- " + quoted(argument.substr(1, 1));
       return line;
     }
     int id = 0;
     if (const std::optional<std::string> refused = readLongOption(argument, options, id)) {
-      line.Error = *refused;
+      line.error = *refused;
       return line;
     }
-    line.Options.push_back(id);
+    line.options.push_back(id);
   }
   return line;
 }

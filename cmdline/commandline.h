@@ -16,8 +16,8 @@
 #include <vector>
 
 struct TLongOption {
-  std::string_view Name;  // without the leading "--"
-  int Id;
+  std::string_view name;  // without the leading "--"
+  int id;
 };
 
 // How many arguments, from arguments[index] on, an option of another reader
@@ -26,12 +26,12 @@ struct TLongOption {
 using TForeignOptions = std::function<int(const std::vector<std::string>& arguments, size_t index)>;
 
 struct TCommandLine {
-  std::vector<int> Options;           // the ids of the options given, in their order
-  std::vector<std::string> Operands;  // the other arguments, in their order
+  std::vector<int> options;           // the ids of the options given, in their order
+  std::vector<std::string> operands;  // the other arguments, in their order
   // The first misuse, as getopt_long words it and without the program's
   // name ("unrecognized option '--bogus'"); empty when there is none. The
-  // parse stops at it: Options holds what came before.
-  std::string Error;
+  // parse stops at it: options holds what came before.
+  std::string error;
 };
 
 // Reads arguments (argv[1] on). A "-" alone is an operand; after "--" every

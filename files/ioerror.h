@@ -39,8 +39,8 @@ enum class TInOutCode : int {
 // ("File not found", "File access denied", "Disk full", "I/O error <code>", ...).
 class EInOutError : public std::runtime_error {
 public:
-  EInOutError(TInOutCode code, const std::string& message) : std::runtime_error(message), Code(code) {}
-  TInOutCode Code;
+  EInOutError(TInOutCode code, const std::string& message) : std::runtime_error(message), code(code) {}
+  TInOutCode code;
 };
 
 // The message of an I/O error code, as the error box shows it.

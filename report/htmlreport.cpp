@@ -135,7 +135,7 @@ void THtmlReport::writeProblem()
 {
   out << "<section class=\"block\" id=\"zadatak\">\n<h2>Zadatak</h2>\n<p>Izvorišta (redovi): " << plan.RowCount
       << ", odredišta (kolone): " << plan.ColCount << ". U poljima su jedinični troškovi prevoza.</p>\n"
-      << planTable(plan, {.CostsOnly = true, .Label = "Troškovi, kapaciteti i potrebe"}) << "<p class=\"note\">"
+      << planTable(plan, {.costsOnly = true, .label = "Troškovi, kapaciteti i potrebe"}) << "<p class=\"note\">"
       << balanceNote(plan) << "</p>\n</section>\n";
 }
 
@@ -146,7 +146,7 @@ void THtmlReport::writeInitialPlan()
   out << "<section class=\"block\" id=\"pocetno\">\n<h2>Početno rješenje</h2>\n"
          "<p>Pravilo sjeverozapadnog ugla puni polja od gornjeg lijevog ugla: svako polje dobija koliko dopuštaju "
          "preostali kapacitet njegovog reda i preostale potrebe njegove kolone.</p>\n"
-      << planTable(plan, {.Label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>"
+      << planTable(plan, {.label = "Početni plan"}) << "<p>Vrijednost funkcije cilja: <strong>"
       << numberText(PlanCost(plan)) << "</strong>. Broj zauzetih polja: " << occupied
       << (occupied < basis ? ", manje od" : ", koliko i") << " m + n − 1 = " << basis
       << (occupied < basis ? " (plan je degenerisan)." : ".") << "</p>\n</section>\n"
@@ -207,12 +207,12 @@ void THtmlReport::stretchSummarised(const TPassStretch& stretch)
   enterPass(stretch.firstPass);
   out << "<section class=\"block summary\" id=\"sazetak-" << stretch.firstPass << "\">\n<h3>Prolazi "
       << stretch.firstPass << "–" << stretch.lastPass << ": sažetak</h3>\n<p>"
-      << (stretch.Exact ? "Tačni prolazi" : "Prolazi") << " od " << stretch.firstPass << ". do " << stretch.lastPass
+      << (stretch.exact ? "Tačni prolazi" : "Prolazi") << " od " << stretch.firstPass << ". do " << stretch.lastPass
       << ". (ukupno " << stretch.passes() << ") ovdje su sažeti";
-  if (stretch.Runs > 0)
-    out << "; od toga u ponovljenim periodima " << stretch.RunPasses << " (nizova ponovljenih perioda: " << stretch.Runs
+  if (stretch.runs > 0)
+    out << "; od toga u ponovljenim periodima " << stretch.runPasses << " (nizova ponovljenih perioda: " << stretch.runs
         << ")";
-  out << ". Vrijednost funkcije cilja prije njih je " << numberText(stretch.CostBefore) << ", poslije njih <strong>"
+  out << ". Vrijednost funkcije cilja prije njih je " << numberText(stretch.costBefore) << ", poslije njih <strong>"
       << numberText(stretch.costAfter) << "</strong>.</p>\n</section>\n";
 }
 
@@ -256,9 +256,9 @@ void THtmlReport::writePendingScan()
   const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(scan.pass) << "\">\n<h3>Prolaz " << scan.pass
       << ": nema poteza</h3>\n"
-      << planTable(plan, {.Scan = &scan,
-                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
-                          .Label = "Plan prolaza " + intToStr(scan.pass)})
+      << planTable(plan, {.scan = &scan,
+                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .label = "Plan prolaza " + intToStr(scan.pass)})
       << "<p>Nijedno prazno polje nema negativnu vrijednost, pa nijedan ispitani potez ne snižava vrijednost "
          "funkcije cilja ("
       << numberText(PlanCost(plan)) << "). Prolazi po petljama i pravougaonicima ovdje završavaju.</p>\n"
@@ -271,10 +271,10 @@ void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
   const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass << ": "
       << moveKindText(move) << "</h3>\n"
-      << planTable(plan, {.Scan = scan,
-                          .Move = &move,
-                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
-                          .Label = "Plan prolaza " + intToStr(move.pass)});
+      << planTable(plan, {.scan = scan,
+                          .move = &move,
+                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .label = "Plan prolaza " + intToStr(move.pass)});
   if (move.kind == mkRectangle)
     out << "<p>Polje " << cornerText(move.corners[0])
         << " nema petlju, pa ga prolaz vrednuje pravougaonikom kroz najnižu zauzetu kolonu njegovog reda.</p>\n";
@@ -294,10 +294,10 @@ void THtmlReport::writeExactPass(const TMove& move)
   out << "<section class=\"block pass exact\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass
       << ": tačan prolaz</h3>\n"
       << exactReason
-      << planTable(plan, {.Move = &shown,
-                          .FrameEntering = entering,
-                          .Potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
-                          .Label = "Plan prolaza " + intToStr(move.pass)})
+      << planTable(plan, {.move = &shown,
+                          .frameEntering = entering,
+                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .label = "Plan prolaza " + intToStr(move.pass)})
       << moveFacts(plan, textbook, nullptr, shown, entering) << textbookHtml(textbook, nullptr, true) << "</section>\n";
   apply(move, 1);
 }
@@ -326,7 +326,7 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
   const TTextbookPlan proof = proofPlan(final);
   out << "<section class=\"block\" id=\"rjesenje\">\n<h2>Optimalno rješenje</h2>\n"
       << planTable(final,
-                   {.Potentials = proof.potentials.defined ? &proof.potentials : nullptr, .Label = "Optimalni plan"})
+                   {.potentials = proof.potentials.defined ? &proof.potentials : nullptr, .label = "Optimalni plan"})
       << "<p class=\"result\">Broj iteracija : " << iterations
       << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << numberText(PlanCost(final))
       << "</p>\n</section>\n"

@@ -159,29 +159,29 @@ std::string jsonString(std::string_view bytes)
 
 std::string jsonSolutionLine(const TJsonSolution& solution)
 {
-  const TModel& initial = solution.Initial;
-  const TModel& final = solution.Final;
+  const TModel& initial = solution.initial;
+  const TModel& final = solution.optimal;
   const int64_t cost = PlanCost(final);
   const int64_t initialCost = PlanCost(initial);
   std::string text = "{\"rows\":" + intToStr(final.RowCount) + ",\"columns\":" + intToStr(final.ColCount) +
                      ",\"initial\":" + amounts(initial) + ",\"plan\":" + amounts(final) +
-                     ",\"iterations\":" + intToStr(solution.Iterations) + ",\"cost\":" + intToStr(cost);
+                     ",\"iterations\":" + intToStr(solution.iterations) + ",\"cost\":" + intToStr(cost);
   text += ",\"costs\":" + matrixOf(initial, [](const TCell& cell) { return cell.Cost; }) +
           ",\"capacities\":" + listOf(initial.Capacity, initial.RowCount) +
           ",\"demands\":" + listOf(initial.Demand, initial.ColCount) + ",\"initialCost\":" + intToStr(initialCost) +
           ",\"balanced\":" + (totalCapacity(initial) == totalDemand(initial) ? "true" : "false") +
-          ",\"exactPasses\":" + intToStr(solution.ExactPasses);
+          ",\"exactPasses\":" + intToStr(solution.exactPasses);
   // The 64-bit numbers, in the order of their fields above.
-  const std::pair<const char*, int64_t> wide[] = {{"iterationsText", solution.Iterations},
+  const std::pair<const char*, int64_t> wide[] = {{"iterationsText", solution.iterations},
                                                   {"costText", cost},
                                                   {"initialCostText", initialCost},
-                                                  {"exactPassesText", solution.ExactPasses}};
+                                                  {"exactPassesText", solution.exactPasses}};
   for (const auto& [name, value] : wide)
     if (value > ExactJsonInteger || value < -ExactJsonInteger)
       text += ",\"" + std::string(name) + "\":\"" + intToStr(value) + '"';
   if (totalCapacity(initial) == totalDemand(initial))
     text += potentialFields(final);
-  if (solution.File)
-    text += ",\"file\":" + jsonString(*solution.File);
+  if (solution.file)
+    text += ",\"file\":" + jsonString(*solution.file);
   return text + "}\n";
 }

@@ -24,11 +24,11 @@
 constexpr int64_t ExactJsonInteger = int64_t(1) << 53;
 
 struct TJsonSolution {
-  const TModel& Initial;  // the problem and its northwest-corner plan
-  const TModel& Final;    // the optimal plan
-  int64_t Iterations = 0;
-  int64_t ExactPasses = 0;
-  std::optional<std::string> File;  // the name of the problem file, as bytes
+  const TModel& initial;  // the problem and its northwest-corner plan
+  const TModel& optimal;  // the optimal plan
+  int64_t iterations = 0;
+  int64_t exactPasses = 0;
+  std::optional<std::string> file;  // the name of the problem file, as bytes
 };
 
 // The object, ended by a line feed.

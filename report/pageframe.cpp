@@ -161,29 +161,29 @@ std::string reportFileName(std::string_view argument)
 std::string reportTitleHtml(const TModel& model, const TReportName& name)
 {
   std::string title = "Transportni problem – ";
-  if (!name.File.empty())
-    title += htmlText(shownText(name.File)) + " ";
+  if (!name.file.empty())
+    title += htmlText(shownText(name.file)) + " ";
   title += "(" + sizeText(model) + ")";
-  if (!name.Date.empty())
-    title += " – " + htmlText(name.Date);
+  if (!name.date.empty())
+    title += " – " + htmlText(name.date);
   return title;
 }
 
 std::string reportNameLineHtml(const TModel& model, const TReportName& name)
 {
   std::string line = "<p class=\"name\">";
-  if (!name.File.empty())
-    line += "Datoteka zadatka: <strong>" + htmlText(shownText(name.File)) + "</strong>, ";
+  if (!name.file.empty())
+    line += "Datoteka zadatka: <strong>" + htmlText(shownText(name.file)) + "</strong>, ";
   line += sourcesByDestinations(model);
-  if (!name.Date.empty())
-    line += ", " + htmlText(name.Date);
+  if (!name.date.empty())
+    line += ", " + htmlText(name.date);
   return line + "</p>\n";
 }
 
 std::string pageFrameCss(const TModel& model, const TReportName& name)
 {
-  const std::string file = name.File.empty() ? "" : " – " + shownText(name.File);
-  const std::string date = name.Date.empty() ? "" : " – " + name.Date;
+  const std::string file = name.file.empty() ? "" : " – " + shownText(name.file);
+  const std::string date = name.date.empty() ? "" : " – " + name.date;
   return "@page {\n  @top-left { content: " + cssString("Transportni problem" + file) +
          "; }\n  @top-right { content: " + cssString(sizeText(model) + date) +
          "; }\n  @bottom-right { content: \"Strana \" counter(page) \" od \" counter(pages); }\n}\n";

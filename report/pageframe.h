@@ -19,8 +19,8 @@
 struct TReportName {
   // The problem file's name without its folder, as bytes (UTF-8 where the
   // name is); "standardni ulaz" for a problem read from standard input.
-  std::string File;
-  std::string Date;  // as reportDate gives it
+  std::string file;
+  std::string date;  // as reportDate gives it
 };
 
 // The name of standard input in a report.

@@ -50,8 +50,8 @@ void TPassSummary::repeatedRun(const TRepeatedRun& run)
     } else {
       writer.runSkipped(run);
       extend(run.firstPass, run.lastPass, false);
-      stretch.RunPasses += run.lastPass - run.firstPass + 1;
-      ++stretch.Runs;
+      stretch.runPasses += run.lastPass - run.firstPass + 1;
+      ++stretch.runs;
     }
   }
   cost = run.costAfter;
@@ -72,10 +72,10 @@ void TPassSummary::finish()
 // one summary takes the rest of the bounded passes, another the exact ones.
 void TPassSummary::extend(int64_t firstPass, int64_t lastPass, bool exact)
 {
-  if (open && stretch.Exact != exact)
+  if (open && stretch.exact != exact)
     flush();
   if (!open) {
-    stretch = TPassStretch{.firstPass = firstPass, .CostBefore = cost, .Exact = exact};
+    stretch = TPassStretch{.firstPass = firstPass, .costBefore = cost, .exact = exact};
     open = true;
   }
   stretch.lastPass = lastPass;

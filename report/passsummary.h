@@ -21,11 +21,11 @@
 struct TPassStretch {
   int64_t firstPass = 0;
   int64_t lastPass = 0;
-  int64_t RunPasses = 0;  // how many of them lie in runs of repeated passes
-  int64_t Runs = 0;       // in how many runs
-  int64_t CostBefore = 0;
+  int64_t runPasses = 0;  // how many of them lie in runs of repeated passes
+  int64_t runs = 0;       // in how many runs
+  int64_t costBefore = 0;
   int64_t costAfter = 0;
-  bool Exact = false;  // exact passes, rather than bounded ones
+  bool exact = false;  // exact passes, rather than bounded ones
 
   int64_t passes() const { return lastPass - firstPass + 1; }
 };

@@ -49,16 +49,16 @@ public:
   {
     const int64_t capacity = totalCapacity(model);
     const int64_t demand = totalDemand(model);
-    SlackCol = !costsOnly && capacity > demand;
-    SlackRow = !costsOnly && demand > capacity;
-    Balanced = capacity == demand;
-    Total = capacity;
+    hasSlackCol = !costsOnly && capacity > demand;
+    hasSlackRow = !costsOnly && demand > capacity;
+    balanced = capacity == demand;
+    total = capacity;
   }
 
-  int slackCol() const { return SlackCol ? model.ColCount + 1 : -1; }
-  int slackRow() const { return SlackRow ? model.RowCount + 1 : -1; }
-  int capacityCol() const { return model.ColCount + 1 + SlackCol; }
-  int demandRow() const { return model.RowCount + 1 + SlackRow; }
+  int slackCol() const { return hasSlackCol ? model.ColCount + 1 : -1; }
+  int slackRow() const { return hasSlackRow ? model.RowCount + 1 : -1; }
+  int capacityCol() const { return model.ColCount + 1 + hasSlackCol; }
+  int demandRow() const { return model.RowCount + 1 + hasSlackRow; }
   int colCount() const { return capacityCol() + 1; }
   int rowCount() const { return demandRow() + 1; }
 
@@ -67,10 +67,10 @@ public:
   int colOf(const TCorner& corner) const { return corner.col == 0 ? slackCol() : corner.col; }
 
   const TModel& model;
-  bool SlackCol = false;
-  bool SlackRow = false;
-  bool Balanced = false;
-  int64_t Total = 0;
+  bool hasSlackCol = false;
+  bool hasSlackRow = false;
+  bool balanced = false;
+  int64_t total = 0;
 };
 
 // The column widths of a grid, wide enough for the longest text of a cell.
@@ -87,11 +87,11 @@ std::vector<int> columnWidths(const TGrid& grid, size_t mainChars, size_t costCh
 class TTableWriter {
 public:
   TTableWriter(const TModel& model, const TTableContent& content)
-      : model(model), content(content), grid(model, content.CostsOnly)
+      : model(model), content(content), grid(model, content.costsOnly)
   {
-    if (content.Move)
-      for (int t = 0; t < content.Move->cornerCount; ++t) {
-        const TCorner& corner = content.Move->corners[t];
+    if (content.move)
+      for (int t = 0; t < content.move->cornerCount; ++t) {
+        const TCorner& corner = content.move->corners[t];
         sign[grid.rowOf(corner)][grid.colOf(corner)] = t % 2 == 0 ? "+" : "−";
       }
     widths = columnWidths(grid, longestMainText(), longestCostText(), longestPotentialText());
@@ -106,7 +106,7 @@ public:
     std::string text = "<div class=\"scroll\"><div class=\"grid\"";
     if (width > PrintableWidth)
       text += " style=\"--fit:" + emText(PrintableWidth * 100 / width) + "\"";
-    text += ">\n<table class=\"plan\" aria-label=\"" + content.Label + "\">\n<colgroup>";
+    text += ">\n<table class=\"plan\" aria-label=\"" + content.label + "\">\n<colgroup>";
     for (int w : widths)
       text += "<col style=\"width:" + emText(w) + "em\">";
     text += "</colgroup>\n";
@@ -117,7 +117,7 @@ public:
       text += "</tr>\n";
     }
     text += "</table>\n";
-    if (content.Move)
+    if (content.move)
       text += moveDrawing();
     return text + "</div></div>\n";
   }
@@ -144,7 +144,7 @@ private:
   {
     std::string text;
     if (r == grid.demandRow() && c == grid.capacityCol())
-      text = grid.Balanced ? numberText(grid.Total) : "";
+      text = grid.balanced ? numberText(grid.total) : "";
     else if (r == grid.demandRow() && c != grid.slackCol())
       text = numberText(model.Demand[c]);
     else if (c == grid.capacityCol() && r != grid.slackRow())
@@ -156,9 +156,9 @@ private:
   // (the slack row's and column's too); nothing for the totals.
   std::string potential(char name, int k) const
   {
-    if (!content.Potentials)
+    if (!content.potentials)
       return {};
-    const TPotentials& p = *content.Potentials;
+    const TPotentials& p = *content.potentials;
     const bool row = name == 'u';
     if (k > (row ? p.rows : p.cols))
       return {};
@@ -170,15 +170,15 @@ private:
   // outside it, marked where the pass computed something else.
   std::string textbookMarks(int i, int j, int64_t amount) const
   {
-    if (!content.Potentials || amount != 0)
+    if (!content.potentials || amount != 0)
       return {};
-    const TPotentials& p = *content.Potentials;
+    const TPotentials& p = *content.potentials;
     if (p.epsilon[i][j])
       return "<span class=\"eps\">ε</span>";
     if (p.inTree[i][j])
       return {};
-    const bool differs = content.Scan && i <= model.RowCount && j <= model.ColCount && content.Scan->empty[i][j] &&
-                         reducedCostDiffers(*content.Scan, p, i, j);
+    const bool differs = content.scan && i <= model.RowCount && j <= model.ColCount && content.scan->empty[i][j] &&
+                         reducedCostDiffers(*content.scan, p, i, j);
     return std::string("<span class=\"rc") + (differs ? " differs\">*" : "\">") + numberText(p.reduced[i][j]) +
            "</span>";
   }
@@ -216,17 +216,17 @@ private:
   std::string planCell(int i, int j) const
   {
     const TCell& cell = model.Cells[i][j];
-    if (content.CostsOnly)
+    if (content.costsOnly)
       return openCell(i, j, {i, j}, "") + "<span class=\"amt\">" + numberText(cell.Cost) + "</span></td>";
     std::string text = openCell(i, j, {i, j}, "") + "<span class=\"cost\">" + numberText(cell.Cost) + "</span>";
     if (cell.Amount != 0)
       text += "<span class=\"amt\">" + numberText(cell.Amount) + "</span>";
-    else if (content.Scan && content.Scan->empty[i][j]) {
-      if (!content.Scan->hasMove[i][j])
+    else if (content.scan && content.scan->empty[i][j]) {
+      if (!content.scan->hasMove[i][j])
         text += "<span class=\"val none\">–</span>";
       else
-        text += std::string("<span class=\"val") + (content.Scan->byLoop[i][j] ? "" : " rect") + "\">" +
-                numberText(content.Scan->value[i][j]) + "</span>";
+        text += std::string("<span class=\"val") + (content.scan->byLoop[i][j] ? "" : " rect") + "\">" +
+                numberText(content.scan->value[i][j]) + "</span>";
     }
     return text + textbookMarks(i, j, cell.Amount) + "</td>";
   }
@@ -238,24 +238,24 @@ private:
     for (int i = 1; i <= model.RowCount; ++i) {
       fit(model.Capacity[i]);
       for (int j = 1; j <= model.ColCount; ++j) {
-        fit(content.CostsOnly ? model.Cells[i][j].Cost : model.Cells[i][j].Amount);
-        if (content.Scan && content.Scan->hasMove[i][j])
-          fit(content.Scan->value[i][j]);
+        fit(content.costsOnly ? model.Cells[i][j].Cost : model.Cells[i][j].Amount);
+        if (content.scan && content.scan->hasMove[i][j])
+          fit(content.scan->value[i][j]);
       }
     }
     for (int j = 1; j <= model.ColCount; ++j)
       fit(model.Demand[j]);
-    if (grid.Balanced)
-      fit(grid.Total);
+    if (grid.balanced)
+      fit(grid.total);
     return longest;
   }
   // "v = −17", in the smaller font of a header.
   size_t longestPotentialText() const
   {
     size_t longest = 0;
-    if (content.Potentials)
-      for (int j = 1; j <= content.Potentials->cols; ++j)
-        longest = std::max(longest, intToStr(content.Potentials->v[j]).size() + 4);
+    if (content.potentials)
+      for (int j = 1; j <= content.potentials->cols; ++j)
+        longest = std::max(longest, intToStr(content.potentials->v[j]).size() + 4);
     return longest;
   }
   size_t longestCostText() const
@@ -264,11 +264,11 @@ private:
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j)
         longest = std::max(longest, intToStr(model.Cells[i][j].Cost).size());
-    if (content.Potentials)  // a reduced cost and its mark
-      for (int i = 1; i <= content.Potentials->rows; ++i)
-        for (int j = 1; j <= content.Potentials->cols; ++j)
-          longest = std::max(longest, intToStr(content.Potentials->reduced[i][j]).size() + 1);
-    return content.CostsOnly ? 1 : longest;
+    if (content.potentials)  // a reduced cost and its mark
+      for (int i = 1; i <= content.potentials->rows; ++i)
+        for (int j = 1; j <= content.potentials->cols; ++j)
+          longest = std::max(longest, intToStr(content.potentials->reduced[i][j]).size() + 1);
+    return content.costsOnly ? 1 : longest;
   }
 
   int centreX(int c) const { return left[c] + widths[c] / 2; }
@@ -278,7 +278,7 @@ private:
   // and a frame around the entering cell.
   std::string moveDrawing() const
   {
-    const TMove& move = *content.Move;
+    const TMove& move = *content.move;
     std::string path;
     for (int t = 0; t < move.cornerCount; ++t) {
       const TCorner& corner = move.corners[t];
@@ -294,7 +294,7 @@ private:
                       "\" preserveAspectRatio=\"none\" aria-hidden=\"true\">"
                       "<path d=\"" +
                       path + " Z\" fill=\"none\" stroke=\"#000\" vector-effect=\"non-scaling-stroke\"/>";
-    if (content.FrameEntering)
+    if (content.frameEntering)
       svg += "<rect x=\"" + emText(left[c] + inset) + "\" y=\"" + emText(r * RowHeight + inset) + "\" width=\"" +
              emText(widths[c] - 2 * inset) + "\" height=\"" + emText(RowHeight - 2 * inset) +
              "\" fill=\"none\" stroke=\"#000\" vector-effect=\"non-scaling-stroke\"/>";

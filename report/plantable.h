@@ -21,15 +21,15 @@
 #include "solver/potentials.h"
 
 struct TTableContent {
-  bool CostsOnly = false;           // the cost table of the problem: costs, capacities, demands
-  const TPassScan* Scan = nullptr;  // values written into the empty cells
-  const TMove* Move = nullptr;      // drawn over the table, signs in its corners
-  bool FrameEntering = true;        // the move's first corner framed as the cell that enters
+  bool costsOnly = false;           // the cost table of the problem: costs, capacities, demands
+  const TPassScan* scan = nullptr;  // values written into the empty cells
+  const TMove* move = nullptr;      // drawn over the table, signs in its corners
+  bool frameEntering = true;        // the move's first corner framed as the cell that enters
   // Of the plan's tree, the slack row or column of an unbalanced problem
   // included (transportTable); a reduced cost that differs from the value of
-  // Scan is marked.
-  const TPotentials* Potentials = nullptr;
-  std::string Label;  // the table's accessible name
+  // scan is marked.
+  const TPotentials* potentials = nullptr;
+  std::string label;  // the table's accessible name
 };
 
 // Whether the textbook's reduced cost of the empty cell (i, j) differs from

@@ -33,9 +33,9 @@ public:
   bool waitFor(std::chrono::milliseconds timeout);
   bool finished();
   // The passes the solver last reported.
-  int64_t passes() const { return progress.Passes.load(std::memory_order_relaxed); }
+  int64_t passes() const { return progress.passesDone.load(std::memory_order_relaxed); }
   // Tells the solver to stop at its next report.
-  void stop() { progress.Stopped.store(true, std::memory_order_relaxed); }
+  void stop() { progress.stopped.store(true, std::memory_order_relaxed); }
 
   // Once finished: the solved model and its passes; rethrows what the solve
   // raised.
@@ -44,12 +44,12 @@ public:
 
 private:
   struct TProgress : TSolveProgress {
-    std::atomic<int64_t> Passes{0};
-    std::atomic<bool> Stopped{false};
+    std::atomic<int64_t> passesDone{0};
+    std::atomic<bool> stopped{false};
     bool shouldContinue(int64_t passes) override
     {
-      Passes.store(passes, std::memory_order_relaxed);
-      return !Stopped.load(std::memory_order_relaxed);
+      passesDone.store(passes, std::memory_order_relaxed);
+      return !stopped.load(std::memory_order_relaxed);
     }
   };
 

@@ -155,7 +155,7 @@ int64_t costOf(const TProblem& problem, const TMatrix& plan)
   int64_t cost = 0;
   for (size_t i = 0; i < plan.size(); ++i)
     for (size_t j = 0; j < plan[i].size(); ++j)
-      cost += int64_t(problem.Costs[i][j]) * plan[i][j];
+      cost += int64_t(problem.costs[i][j]) * plan[i][j];
   return cost;
 }
 
@@ -173,27 +173,27 @@ const std::map<std::string, std::string> proofOf = {
 TEST_P(WorkedExample, SolvesToItsPlanCountAndCost)
 {
   const TWorkedExample& e = GetParam();
-  const RunResult result = run({QStringLiteral("--json"), example(e.File)});
+  const RunResult result = run({QStringLiteral("--json"), example(e.file)});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const auto total = [](const std::vector<int32_t>& values) {
     return std::accumulate(values.begin(), values.end(), int64_t{0});
   };
   EXPECT_EQ(result.out,
-            "{\"rows\":" + std::to_string(e.Plan.size()) + ",\"columns\":" + std::to_string(e.Plan[0].size()) +
-                ",\"initial\":" + jsonOf(e.Initial) + ",\"plan\":" + jsonOf(e.Plan) +
-                ",\"iterations\":" + std::to_string(e.Iterations) + ",\"cost\":" + std::to_string(e.Cost) +
-                ",\"costs\":" + jsonOf(e.Problem.Costs) + ",\"capacities\":" + jsonOf(e.Problem.Capacities) +
-                ",\"demands\":" + jsonOf(e.Problem.Demands) +
-                ",\"initialCost\":" + std::to_string(costOf(e.Problem, e.Initial)) +
-                ",\"balanced\":" + (total(e.Problem.Capacities) == total(e.Problem.Demands) ? "true" : "false") +
-                ",\"exactPasses\":" + std::to_string(std::count(e.MoveKinds.begin(), e.MoveKinds.end(), mkExact)) +
-                "," + proofOf.at(e.Name) + "}\n");
+            "{\"rows\":" + std::to_string(e.plan.size()) + ",\"columns\":" + std::to_string(e.plan[0].size()) +
+                ",\"initial\":" + jsonOf(e.initial) + ",\"plan\":" + jsonOf(e.plan) +
+                ",\"iterations\":" + std::to_string(e.iterations) + ",\"cost\":" + std::to_string(e.cost) +
+                ",\"costs\":" + jsonOf(e.problem.costs) + ",\"capacities\":" + jsonOf(e.problem.capacities) +
+                ",\"demands\":" + jsonOf(e.problem.demands) +
+                ",\"initialCost\":" + std::to_string(costOf(e.problem, e.initial)) +
+                ",\"balanced\":" + (total(e.problem.capacities) == total(e.problem.demands) ? "true" : "false") +
+                ",\"exactPasses\":" + std::to_string(std::count(e.moveKinds.begin(), e.moveKinds.end(), mkExact)) +
+                "," + proofOf.at(e.name) + "}\n");
   EXPECT_EQ(result.err, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExample, testing::ValuesIn(exampleFiles()),
                          [](const testing::TestParamInfo<TWorkedExample>& info) {
-                           return std::string(info.param.Name);
+                           return std::string(info.param.name);
                          });
 
 TEST(TextOutput, ShowsBothPlansTheCountAndTheCost)
@@ -526,14 +526,14 @@ TEST(JsonOutput, ReadsAsJsonWithEveryField)
                          "exactPasses", "initial", "initialCost", "iterations", "plan", "potentials", "rows"}));
   EXPECT_EQ(object["rows"], 2);
   EXPECT_EQ(object["columns"], 4);
-  EXPECT_EQ(object["initial"], matrix(e.Initial));
-  EXPECT_EQ(object["plan"], matrix(e.Plan));
-  EXPECT_EQ(object["iterations"], double(e.Iterations));
-  EXPECT_EQ(object["cost"], double(e.Cost));
-  EXPECT_EQ(object["costs"], matrix(e.Problem.Costs));
-  EXPECT_EQ(object["capacities"], list(e.Problem.Capacities));
-  EXPECT_EQ(object["demands"], list(e.Problem.Demands));
-  EXPECT_EQ(object["initialCost"], double(costOf(e.Problem, e.Initial)));
+  EXPECT_EQ(object["initial"], matrix(e.initial));
+  EXPECT_EQ(object["plan"], matrix(e.plan));
+  EXPECT_EQ(object["iterations"], double(e.iterations));
+  EXPECT_EQ(object["cost"], double(e.cost));
+  EXPECT_EQ(object["costs"], matrix(e.problem.costs));
+  EXPECT_EQ(object["capacities"], list(e.problem.capacities));
+  EXPECT_EQ(object["demands"], list(e.problem.demands));
+  EXPECT_EQ(object["initialCost"], double(costOf(e.problem, e.initial)));
   EXPECT_EQ(object["balanced"], true);
   EXPECT_EQ(object["exactPasses"], 1);
   const QJsonObject potentials = object["potentials"].toObject();

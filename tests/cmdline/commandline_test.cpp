@@ -41,9 +41,9 @@ void PrintTo(const TParseCase& c, std::ostream* os)
 // first misuse.
 void expectRead(const TCommandLine& line, const TParseCase& c)
 {
-  EXPECT_EQ(line.Options, c.options);
-  EXPECT_EQ(line.Operands, c.operands);
-  EXPECT_EQ(line.Error, c.error);
+  EXPECT_EQ(line.options, c.options);
+  EXPECT_EQ(line.operands, c.operands);
+  EXPECT_EQ(line.error, c.error);
 }
 
 class Parse : public testing::TestWithParam<TParseCase> {};
@@ -132,9 +132,9 @@ TEST(QtOptionArguments, TakeTheValueOfEachOptionThatHasOne)
     for (const std::string dashes : {"-", "--"}) {
       const std::string option = dashes + name;
       const TCommandLine line = parseCommandLine({option, "v.zd", "c.zd"}, windowOptions, qtOptionArguments);
-      EXPECT_EQ(line.Operands, std::vector<std::string>{"c.zd"}) << option;
-      EXPECT_EQ(line.Error, "") << option;
-      EXPECT_EQ(parseCommandLine({"c.zd", option}, windowOptions, qtOptionArguments).Error,
+      EXPECT_EQ(line.operands, std::vector<std::string>{"c.zd"}) << option;
+      EXPECT_EQ(line.error, "") << option;
+      EXPECT_EQ(parseCommandLine({"c.zd", option}, windowOptions, qtOptionArguments).error,
                 "option '" + option + "' requires an argument");
     }
 }
@@ -145,8 +145,8 @@ TEST(QtOptionArguments, TakeEachFlagAlone)
     for (const std::string dashes : {"-", "--"}) {
       const std::string option = dashes + name;
       const TCommandLine line = parseCommandLine({option, "c.zd"}, windowOptions, qtOptionArguments);
-      EXPECT_EQ(line.Operands, std::vector<std::string>{"c.zd"}) << option;
-      EXPECT_EQ(line.Error, "") << option;
+      EXPECT_EQ(line.operands, std::vector<std::string>{"c.zd"}) << option;
+      EXPECT_EQ(line.error, "") << option;
     }
 }
 

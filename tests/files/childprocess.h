@@ -26,8 +26,8 @@
     steps();
     code = 0;
   } catch (const EInOutError& e) {
-    if (e.what() == inOutErrorMessage(e.Code) && int(e.Code) > 0 && int(e.Code) < 255)
-      code = int(e.Code);
+    if (e.what() == inOutErrorMessage(e.code) && int(e.code) > 0 && int(e.code) < 255)
+      code = int(e.code);
   } catch (...) {
   }
   _exit(code);

@@ -80,7 +80,7 @@ template <typename Operation> void expectFault(Operation operation, TInOutCode c
     operation();
     ADD_FAILURE() << "no error raised";
   } catch (const EInOutError& e) {
-    EXPECT_EQ(e.Code, code);
+    EXPECT_EQ(e.code, code);
     EXPECT_EQ(e.what(), inOutErrorMessage(code));
   }
 }

@@ -161,10 +161,10 @@ TEST(InOutErrorMessage, SystemErrorsAUserCanMeetAreNamedInWords)
                                               {ENOENT, TInOutCode::FileNotFound}};
   for (const auto& [err, code] : codes) {
     const EInOutError error = systemError(err);
-    EXPECT_EQ(error.Code, code) << err;
+    EXPECT_EQ(error.code, code) << err;
     EXPECT_EQ(error.what(), inOutErrorMessage(code)) << err;
   }
-  EXPECT_EQ(systemError(EXDEV).Code, TInOutCode(EXDEV));
+  EXPECT_EQ(systemError(EXDEV).code, TInOutCode(EXDEV));
   EXPECT_STREQ(systemError(EXDEV).what(), "I/O error 18");
 }
 

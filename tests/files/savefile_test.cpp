@@ -388,7 +388,7 @@ int saveOnAFullFileSystem(const QByteArray& folder)
       writeProblemFile(QFile::decodeName(name), longTexts());
       return check;
     } catch (const EInOutError& e) {
-      if (e.Code != TInOutCode::DiskFull)
+      if (e.code != TInOutCode::DiskFull)
         return check + 1;
     }
     if (readBytes(QFile::decodeName(name)) != oldContents)
@@ -432,7 +432,7 @@ TEST_F(SaveTarget, RefusesEveryTargetThatIsNotARegularFile)
       writeProblemFile(path(target), newTexts());
       ADD_FAILURE() << "saved over " << qPrintable(target);
     } catch (const EInOutError& e) {
-      EXPECT_EQ(e.Code, TInOutCode::AccessDenied) << qPrintable(target);
+      EXPECT_EQ(e.code, TInOutCode::AccessDenied) << qPrintable(target);
       EXPECT_STREQ(e.what(), "File access denied");
     }
     EXPECT_EQ(statusOf(path(target)).st_mode & S_IFMT, kind) << qPrintable(target);

@@ -26,10 +26,10 @@ public:
   }
   void stretchSummarised(const TPassStretch& s) override
   {
-    summaries.push_back(std::string(s.Exact ? "exact " : "passes ") + std::to_string(s.firstPass) + "-" +
-                        std::to_string(s.lastPass) + " " + std::to_string(s.CostBefore) + ">" +
-                        std::to_string(s.costAfter) + " runs " + std::to_string(s.Runs) + ":" +
-                        std::to_string(s.RunPasses));
+    summaries.push_back(std::string(s.exact ? "exact " : "passes ") + std::to_string(s.firstPass) + "-" +
+                        std::to_string(s.lastPass) + " " + std::to_string(s.costBefore) + ">" +
+                        std::to_string(s.costAfter) + " runs " + std::to_string(s.runs) + ":" +
+                        std::to_string(s.runPasses));
   }
   void runSummary(const TRepeatedRun& run, int64_t costBefore) override
   {

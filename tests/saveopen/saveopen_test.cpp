@@ -38,7 +38,7 @@ namespace {
 // The 3 x 3 worked example of the optimisation.
 const TProblem& example()
 {
-  return loopOfSixExample().Problem;
+  return loopOfSixExample().problem;
 }
 
 // Types the sizes of the example with the check box ticked, confirms them and
@@ -51,9 +51,9 @@ void typeExample(TWindowDriver& window)
   window.click(1);
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      window.setText(costCellNumber(i, j), QString::number(example().Costs[i - 1][j - 1]));
-    window.setText(costCapacityNumber(i), QString::number(example().Capacities[i - 1]));
-    window.setText(costDemandNumber(i), QString::number(example().Demands[i - 1]));
+      window.setText(costCellNumber(i, j), QString::number(example().costs[i - 1][j - 1]));
+    window.setText(costCapacityNumber(i), QString::number(example().capacities[i - 1]));
+    window.setText(costDemandNumber(i), QString::number(example().demands[i - 1]));
   }
 }
 
@@ -66,9 +66,9 @@ QStringList exampleLines()
   lines[1] = "3";
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= 3; ++j)
-      lines[costCellNumber(i, j) - 1] = QString::number(example().Costs[i - 1][j - 1]);
-    lines[costCapacityNumber(i) - 1] = QString::number(example().Capacities[i - 1]);
-    lines[costDemandNumber(i) - 1] = QString::number(example().Demands[i - 1]);
+      lines[costCellNumber(i, j) - 1] = QString::number(example().costs[i - 1][j - 1]);
+    lines[costCapacityNumber(i) - 1] = QString::number(example().capacities[i - 1]);
+    lines[costDemandNumber(i) - 1] = QString::number(example().demands[i - 1]);
   }
   return lines;
 }
@@ -173,8 +173,8 @@ TEST(SaveOpenTest, SavedProblemOpenedAfterRestartSolvesAsTyped)
   window.click(1);
   solve(window);
   const TWorkedExample& solved = loopOfSixExample();
-  const QStringList expected = cellTextsOf(solved.Plan)
-                               << QString::number(solved.Iterations) << QString::number(solved.Cost);
+  const QStringList expected = cellTextsOf(solved.plan)
+                               << QString::number(solved.iterations) << QString::number(solved.cost);
   EXPECT_EQ(shownSolution(window), expected);
   EXPECT_EQ(typedSolution, expected);
 }

@@ -23,7 +23,7 @@ void PrintTo(const WalkCase& c, std::ostream* os)
 
 WalkCase walkOf(const TWorkedExample& example)
 {
-  return {example.Name, example.Problem.Capacities, example.Problem.Demands, example.Initial};
+  return {example.name, example.problem.capacities, example.problem.demands, example.initial};
 }
 
 class NorthwestWalk : public testing::TestWithParam<WalkCase> {};

@@ -26,7 +26,7 @@ void PrintTo(const OptimiseCase& c, std::ostream* os)
 
 OptimiseCase caseOf(const TWorkedExample& example)
 {
-  return {example.Name, example.Problem, example.Plan, example.Iterations, example.Cost, example.MoveKinds};
+  return {example.name, example.problem, example.plan, example.iterations, example.cost, example.moveKinds};
 }
 
 // Junk outside the problem area and in every Mark: the optimisation must
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first pass keeps the first of equal loops and empties both minima.
         OneMoveCase{"FirstOfEqualLoops",
-                    loopOfSixExample().Problem,
+                    loopOfSixExample().problem,
                     1,
                     -9,
                     2,
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}},
                     true},
         // The exact cycle: (1, 4) and (2, 2) gain, (2, 4) and (1, 2) lose.
-        OneMoveCase{"ExactCycle", exactPassExample().Problem, 2, -3, 1, 12, {{1, 4}, {2, 4}, {2, 2}, {1, 2}}, false}),
+        OneMoveCase{"ExactCycle", exactPassExample().problem, 2, -3, 1, 12, {{1, 4}, {2, 4}, {2, 2}, {1, 2}}, false}),
     [](const testing::TestParamInfo<OneMoveCase>& info) { return std::string(info.param.name); });
 
 TEST(OptimiseMoves, NegativeAmountsAreLeftAloneAndTheCallEnds)

@@ -33,18 +33,18 @@ void PrintTo(const ScanCase& c, std::ostream* os)
 
 const ScanCase scanCases[] = {
     {"Loop6TiesPass1",
-     loopOfSixExample().Problem,
-     loopOfSixExample().Initial,
+     loopOfSixExample().problem,
+     loopOfSixExample().initial,
      {{1, 2, -8, true}, {1, 3, -9, true}, {2, 3, -9, true}, {3, 1, 8, true}}},
     // After the move the plan is degenerate: most cells have no loop.
     {"Loop6TiesPass2",
-     loopOfSixExample().Problem,
-     loopOfSixExample().Plan,
+     loopOfSixExample().problem,
+     loopOfSixExample().plan,
      {{1, 2, 0}, {2, 2, 8}, {2, 3, 0, true}, {3, 1, 0}, {3, 3, 1}}},
-    {"RectangleMove", rectangleExample().Problem, rectangleExample().Initial, {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
+    {"RectangleMove", rectangleExample().problem, rectangleExample().initial, {{1, 2, 3}, {1, 3, -1}, {2, 1, 3}}},
     {"RectanglesOfTheLowestColumnOnly",
-     exactPassExample().Problem,
-     exactPassExample().Initial,
+     exactPassExample().problem,
+     exactPassExample().initial,
      {{1, 3, 9}, {1, 4, 5}, {2, 1, 9}, {2, 2, 1}}},
     {"OneRowHasNoMove", {{{1, 2, 3}}, {5}, {2, 0, 3}}, {{2, 0, 3}}, {{1, 2, std::nullopt}}},
     // The occupied cells hold a cycle, so (1, 3) has two loops, -5 through

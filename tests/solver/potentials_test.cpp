@@ -67,29 +67,29 @@ TModel modelOf(const TProblem& problem, const TMatrix& plan)
 //   u2 = 0 - 0 = 0; c21 = 1 - 0 - 9 = -8.
 const THandCase handCases[] = {
     {"FirstExampleInitialPlan",
-     loopOfSixExample().Problem,
-     loopOfSixExample().Initial,
+     loopOfSixExample().problem,
+     loopOfSixExample().initial,
      {0, -4, -9},
      {5, 11, 17},
      {},
      {{{1, 2}, -8}, {{1, 3}, -9}, {{2, 3}, -9}, {{3, 1}, 8}}},
     {"FirstExampleFinalPlan",
-     loopOfSixExample().Problem,
-     loopOfSixExample().Plan,
+     loopOfSixExample().problem,
+     loopOfSixExample().plan,
      {0, -4, -1},
      {5, 3, 8},
      {{1, 2}},
      {{{2, 2}, 8}, {{2, 3}, 0}, {{3, 1}, 0}, {{3, 3}, 1}}},
     {"RectangleExampleInitialPlan",
-     rectangleExample().Problem,
-     rectangleExample().Initial,
+     rectangleExample().problem,
+     rectangleExample().initial,
      {0, 1},
      {2, 7, 6},
      {{1, 2}},
      {{{1, 3}, -4}, {{2, 1}, 3}}},
     {"ExactPassExampleInitialPlan",
-     exactPassExample().Problem,
-     exactPassExample().Initial,
+     exactPassExample().problem,
+     exactPassExample().initial,
      {0, -2},
      {1, 8, 4, 5},
      {{1, 3}},
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Plans, HandWorked, testing::ValuesIn(handCases),
 TEST(TreeLoop, IsTheSixCornerLoopOfTheFirstExample)
 {
   const TWorkedExample& e = loopOfSixExample();
-  const TTransportTable table = transportTable(modelOf(e.Problem, e.Initial));
+  const TTransportTable table = transportTable(modelOf(e.problem, e.initial));
   const TPotentials p = planPotentials(table);
   const std::vector<TTableCell> loop = treeLoop(p, 1, 3);
   EXPECT_EQ(loop, (std::vector<TTableCell>{{1, 3}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}}));
@@ -198,7 +198,7 @@ class WorkedExamplePlans : public testing::TestWithParam<TWorkedExample> {};
 TEST_P(WorkedExamplePlans, HaveTreesAndTheFinalPlanItsProof)
 {
   TModel model;
-  setUpProblem(model, GetParam().Problem);
+  setUpProblem(model, GetParam().problem);
   const TTransportTable initial = transportTable(model);
   expectTreeInvariants(initial, planPotentials(initial));
   OptimisePlan(model);
@@ -209,12 +209,12 @@ TEST_P(WorkedExamplePlans, HaveTreesAndTheFinalPlanItsProof)
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExamplePlans,
                          testing::Values(northwestExample(), loopOfSixExample(), rectangleExample(),
                                          exactPassExample()),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OptimalPotentials, RefuseAPlanThatIsNotTheCheapest)
 {
   const TWorkedExample& e = loopOfSixExample();
-  EXPECT_FALSE(optimalPotentials(transportTable(modelOf(e.Problem, e.Initial))).defined);
+  EXPECT_FALSE(optimalPotentials(transportTable(modelOf(e.problem, e.initial))).defined);
 }
 
 // Occupied cells that close a cycle leave no tree that holds them all; when
@@ -243,14 +243,14 @@ TEST(OptimalPotentials, ProveEveryRandomSolvedPlanTheCheapest)
     const int rows = draw(1, MaxSize);
     const int cols = draw(1, MaxSize);
     const int quantity = number % 3 == 0 ? 3 : 40;
-    problem.Capacities.resize(rows);
-    problem.Demands.resize(cols);
-    for (int32_t& c : problem.Capacities)
+    problem.capacities.resize(rows);
+    problem.demands.resize(cols);
+    for (int32_t& c : problem.capacities)
       c = draw(0, quantity);
-    for (int32_t& d : problem.Demands)
+    for (int32_t& d : problem.demands)
       d = draw(0, quantity);
-    problem.Costs.assign(rows, std::vector<int32_t>(cols));
-    for (auto& row : problem.Costs)
+    problem.costs.assign(rows, std::vector<int32_t>(cols));
+    for (auto& row : problem.costs)
       for (int32_t& cost : row)
         cost = draw(number % 2 ? -50 : 0, 50);
     TModel model;
@@ -279,11 +279,11 @@ TEST(OptimalPotentials, ProveEveryRandomSolvedPlanTheCheapest)
 TEST(PlanPotentials, AgreeWithEveryLoopValueOfANonDegeneratePass)
 {
   TProblem problem;
-  problem.Capacities = {37, 52, 41, 60, 45, 39, 58, 44, 50, 47};
-  problem.Demands = {43, 49, 55, 38, 51, 46, 40, 57, 42, 52};
+  problem.capacities = {37, 52, 41, 60, 45, 39, 58, 44, 50, 47};
+  problem.demands = {43, 49, 55, 38, 51, 46, 40, 57, 42, 52};
   std::mt19937 random(7);
-  problem.Costs.assign(10, std::vector<int32_t>(10));
-  for (auto& row : problem.Costs)
+  problem.costs.assign(10, std::vector<int32_t>(10));
+  for (auto& row : problem.costs)
     for (int32_t& cost : row)
       cost = int32_t(random() % 90) + 10;
   TModel model;

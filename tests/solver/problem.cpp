@@ -9,15 +9,15 @@
 void setUpProblem(TModel& model, const TProblem& problem)
 {
   ClearCells(model);
-  model.RowCount = static_cast<int32_t>(problem.Capacities.size());
-  model.ColCount = static_cast<int32_t>(problem.Demands.size());
+  model.RowCount = static_cast<int32_t>(problem.capacities.size());
+  model.ColCount = static_cast<int32_t>(problem.demands.size());
   for (int i = 1; i <= model.RowCount; ++i) {
-    model.Capacity[i] = problem.Capacities[i - 1];
+    model.Capacity[i] = problem.capacities[i - 1];
     for (int j = 1; j <= model.ColCount; ++j)
-      model.Cells[i][j].Cost = problem.Costs[i - 1][j - 1];
+      model.Cells[i][j].Cost = problem.costs[i - 1][j - 1];
   }
   for (int j = 1; j <= model.ColCount; ++j)
-    model.Demand[j] = problem.Demands[j - 1];
+    model.Demand[j] = problem.demands[j - 1];
   NorthwestCornerPlan(model);
 }
 

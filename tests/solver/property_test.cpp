@@ -33,15 +33,15 @@ public:
     const int cols = draw(1, MaxSize);
     // Small quantities give ties and degenerate plans, large ones wide amounts.
     const int quantity = number % 5 == 0 ? 3 : number % 5 == 1 ? 100000 : 40;
-    p.Capacities.resize(rows);
-    p.Demands.resize(cols);
-    for (int32_t& c : p.Capacities)
+    p.capacities.resize(rows);
+    p.demands.resize(cols);
+    for (int32_t& c : p.capacities)
       c = draw(0, quantity);
-    for (int32_t& d : p.Demands)
+    for (int32_t& d : p.demands)
       d = draw(0, quantity);
     balanceTotals(p, balance);
-    p.Costs.assign(rows, std::vector<int32_t>(cols));
-    for (auto& row : p.Costs)
+    p.costs.assign(rows, std::vector<int32_t>(cols));
+    for (auto& row : p.costs)
       for (int32_t& cost : row)
         cost = drawCost(number % 4 == 2 ? WideKinds[number / 4 % 3] : number % 4);
     return p;
@@ -70,16 +70,16 @@ private:
   // shortfall of 1..20 to one entry.
   void balanceTotals(TProblem& p, Balance balance)
   {
-    const int64_t capacity = std::accumulate(p.Capacities.begin(), p.Capacities.end(), int64_t{0});
-    const int64_t demand = std::accumulate(p.Demands.begin(), p.Demands.end(), int64_t{0});
+    const int64_t capacity = std::accumulate(p.capacities.begin(), p.capacities.end(), int64_t{0});
+    const int64_t demand = std::accumulate(p.demands.begin(), p.demands.end(), int64_t{0});
     if (capacity < demand)
-      p.Capacities[draw(0, int64_t(p.Capacities.size()) - 1)] += static_cast<int32_t>(demand - capacity);
+      p.capacities[draw(0, int64_t(p.capacities.size()) - 1)] += static_cast<int32_t>(demand - capacity);
     else
-      p.Demands[draw(0, int64_t(p.Demands.size()) - 1)] += static_cast<int32_t>(capacity - demand);
+      p.demands[draw(0, int64_t(p.demands.size()) - 1)] += static_cast<int32_t>(capacity - demand);
     if (balance == Balance::Surplus)
-      p.Capacities[draw(0, int64_t(p.Capacities.size()) - 1)] += draw(1, 20);
+      p.capacities[draw(0, int64_t(p.capacities.size()) - 1)] += draw(1, 20);
     else if (balance == Balance::Shortfall)
-      p.Demands[draw(0, int64_t(p.Demands.size()) - 1)] += draw(1, 20);
+      p.demands[draw(0, int64_t(p.demands.size()) - 1)] += draw(1, 20);
   }
 
   std::mt19937_64 random;
@@ -94,17 +94,17 @@ void expectFeasible(const TModel& model, const TProblem& p, Balance balance)
       ASSERT_GE(model.Cells[i][j].Amount, 0);
       row += model.Cells[i][j].Amount;
     }
-    ASSERT_TRUE(balance == Balance::Balanced ? row == p.Capacities[i - 1] : row <= p.Capacities[i - 1]) << "row " << i;
+    ASSERT_TRUE(balance == Balance::Balanced ? row == p.capacities[i - 1] : row <= p.capacities[i - 1]) << "row " << i;
     shipped += row;
   }
   for (int j = 1; j <= model.ColCount; ++j) {
     int64_t col = 0;
     for (int i = 1; i <= model.RowCount; ++i)
       col += model.Cells[i][j].Amount;
-    ASSERT_TRUE(balance == Balance::Balanced ? col == p.Demands[j - 1] : col <= p.Demands[j - 1]) << "column " << j;
+    ASSERT_TRUE(balance == Balance::Balanced ? col == p.demands[j - 1] : col <= p.demands[j - 1]) << "column " << j;
   }
-  ASSERT_EQ(shipped, std::min(std::accumulate(p.Capacities.begin(), p.Capacities.end(), int64_t{0}),
-                              std::accumulate(p.Demands.begin(), p.Demands.end(), int64_t{0})));
+  ASSERT_EQ(shipped, std::min(std::accumulate(p.capacities.begin(), p.capacities.end(), int64_t{0}),
+                              std::accumulate(p.demands.begin(), p.demands.end(), int64_t{0})));
 }
 
 void expectCostFallsByEveryMove(int64_t startCost, const std::vector<TMove>& moves)
@@ -144,7 +144,7 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumByTheMovesOfThePlainRule)
   for (int number = 0; number < 10000; ++number) {
     const Balance balance = balances[number % 3];
     const TProblem p = source.next(number, balance);
-    SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.Capacities.size() << "x" << p.Demands.size());
+    SCOPED_TRACE(testing::Message() << "problem " << number << ": " << p.capacities.size() << "x" << p.demands.size());
     TModel model;
     setUpProblem(model, p);
     TModel plain = model;

@@ -33,15 +33,15 @@ TProblem parseProblem(const std::string& text)
   int cols = 0;
   in >> rows >> cols;
   TProblem p;
-  p.Costs.assign(rows, std::vector<int32_t>(cols));
-  for (auto& row : p.Costs)
+  p.costs.assign(rows, std::vector<int32_t>(cols));
+  for (auto& row : p.costs)
     for (int32_t& cost : row)
       in >> cost;
-  p.Capacities.resize(rows);
-  p.Demands.resize(cols);
-  for (int32_t& c : p.Capacities)
+  p.capacities.resize(rows);
+  p.demands.resize(cols);
+  for (int32_t& c : p.capacities)
     in >> c;
-  for (int32_t& d : p.Demands)
+  for (int32_t& d : p.demands)
     in >> d;
   EXPECT_TRUE(in && (in >> std::ws).eof()) << text;
   return p;
@@ -230,9 +230,9 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
     }
     int64_t capacity = 0;
     int64_t demand = 0;
-    for (int32_t a : p.Capacities)
+    for (int32_t a : p.capacities)
       capacity += a;
-    for (int32_t a : p.Demands)
+    for (int32_t a : p.demands)
       demand += a;
     unbalancedRun |= capacity != demand && !log.runs.empty();
   }

@@ -17,26 +17,26 @@
 using TMatrix = std::vector<std::vector<int32_t>>;
 
 struct TProblem {
-  TMatrix Costs;  // Costs[i - 1][j - 1]
-  std::vector<int32_t> Capacities;
-  std::vector<int32_t> Demands;
+  TMatrix costs;  // costs[i - 1][j - 1]
+  std::vector<int32_t> capacities;
+  std::vector<int32_t> demands;
 };
 
 struct TWorkedExample {
-  const char* Name;
-  const char* File;  // in examples/, or nullptr
-  TProblem Problem;
-  TMatrix Initial;  // the northwest-corner plan
-  TMatrix Plan;     // the final plan
-  int64_t Iterations;
-  int64_t Cost;
-  std::vector<TMoveKind> MoveKinds;
+  const char* name;
+  const char* file;  // in examples/, or nullptr
+  TProblem problem;
+  TMatrix initial;  // the northwest-corner plan
+  TMatrix plan;     // the final plan
+  int64_t iterations;
+  int64_t cost;
+  std::vector<TMoveKind> moveKinds;
 };
 
 // Failure messages name the example.
 inline void PrintTo(const TWorkedExample& example, std::ostream* os)
 {
-  *os << example.Name;
+  *os << example.name;
 }
 
 // Functions rather than objects, so that tables of other files built during

@@ -505,8 +505,8 @@ TEST(ScreenReaderTest, ResultsAreHeardWithTheirCaptions)
 {
   TWindowDriver window;
   window.enterSizes("3", "3");
-  const TProblem& problem = loopOfSixExample().Problem;
-  window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+  const TProblem& problem = loopOfSixExample().problem;
+  window.typeProblem(textsOf(problem.costs), textsOf(problem.capacities), textsOf(problem.demands));
   window.click(2);
   window.click(3);
   EXPECT_EQ(accessibleName(window.label(28)), "Broj iteracija: 2");

@@ -37,27 +37,27 @@ class TProgressBoxWatch : public QObject {
 public:
   TProgressBoxWatch() { qApp->installEventFilter(this); }
   ~TProgressBoxWatch() override { qApp->removeEventFilter(this); }
-  bool Seen = false;
+  bool seen = false;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
     if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
-      Seen = true;
+      seen = true;
     return QObject::eventFilter(watched, event);
   }
 };
 
 // A solver that counts passes without end until it is told to stop, or until
-// Release is set, when it solves the model for real.
+// release is set, when it solves the model for real.
 struct TSlowSolver {
-  std::atomic<bool>* Release;
+  std::atomic<bool>* release;
   int64_t operator()(TModel& model, TSolveProgress* progress) const
   {
     for (int64_t passes = 1;; passes += 1000) {
       if (!progress->shouldContinue(passes))
         throw ESolveStopped{};
-      if (Release->load())
+      if (release->load())
         return OptimisePlan(model, nullptr, progress);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -82,7 +82,7 @@ TEST(ProgressTest, QuickSolveShowsNoBox)
   planBuilt(window);
   TProgressBoxWatch watch;
   window.click(3);
-  EXPECT_FALSE(watch.Seen);
+  EXPECT_FALSE(watch.seen);
   EXPECT_EQ(window.solutionCells(2, 2), QStringList({"0", "5", "5", "0"}));
   EXPECT_EQ(window.label(30)->text(), "15");
 }

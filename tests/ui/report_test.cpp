@@ -43,9 +43,9 @@ protected:
   // Sizes, the worked example of the loop of six, and its optimal plan.
   void typeAndSolve()
   {
-    const TProblem& problem = loopOfSixExample().Problem;
+    const TProblem& problem = loopOfSixExample().problem;
     window.enterSizes("3", "3");
-    window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+    window.typeProblem(textsOf(problem.costs), textsOf(problem.capacities), textsOf(problem.demands));
     window.click(2);
     window.click(3);
   }
@@ -71,9 +71,9 @@ QByteArray solverReport(const QString& file)
 TEST_F(ReportTest, IsOfferedFromTheOptimalPlanUntilTheRestart)
 {
   EXPECT_FALSE(item()->isEnabled());
-  const TProblem& problem = loopOfSixExample().Problem;
+  const TProblem& problem = loopOfSixExample().problem;
   window.enterSizes("3", "3");
-  window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+  window.typeProblem(textsOf(problem.costs), textsOf(problem.capacities), textsOf(problem.demands));
   EXPECT_FALSE(item()->isEnabled());
   window.click(2);
   EXPECT_FALSE(item()->isEnabled());

@@ -43,8 +43,8 @@ const QStringList OpeningControls{"Button1", "Button4", "Button5", "CheckBox1", 
 // Types the costs, capacities and demands of a worked example.
 void typeExample(TWindowDriver& window, const TWorkedExample& example)
 {
-  const TProblem& problem = example.Problem;
-  window.typeProblem(textsOf(problem.Costs), textsOf(problem.Capacities), textsOf(problem.Demands));
+  const TProblem& problem = example.problem;
+  window.typeProblem(textsOf(problem.costs), textsOf(problem.capacities), textsOf(problem.demands));
 }
 
 bool sameModel(const TModel& a, const TModel& b)
@@ -316,15 +316,15 @@ TEST_P(InitialPlanTest, LaysOutTheSolutionGrid)
   enterNorthwestExample(ticked);
   window.click(2);
 
-  EXPECT_EQ(window.solutionCells(3, 3), ticked ? cellTextsOf(northwestExample().Initial) : QStringList(9, QString()));
+  EXPECT_EQ(window.solutionCells(3, 3), ticked ? cellTextsOf(northwestExample().initial) : QStringList(9, QString()));
   EXPECT_EQ(window.label(27)->isHidden(), !ticked);
   EXPECT_EQ(window.label(27)->text(), "Pocetno rjesenje");
   EXPECT_EQ(capacityColumnLeft(133, 52), 544);
   EXPECT_EQ(demandRowTop(233, 41), 160);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_EQ(window.edit(solutionCapacityNumber(i))->text(),
-              QString::number(northwestExample().Problem.Capacities[i - 1]));
-    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), QString::number(northwestExample().Problem.Demands[i - 1]));
+              QString::number(northwestExample().problem.capacities[i - 1]));
+    EXPECT_EQ(window.edit(solutionDemandNumber(i))->text(), QString::number(northwestExample().problem.demands[i - 1]));
     EXPECT_FALSE(window.label(30 + i)->isHidden());
     EXPECT_FALSE(window.label(41 + i)->isHidden());
   }
@@ -346,10 +346,10 @@ TEST_P(OptimalPlanTest, ShowsTheFinalPlanItsCostAndThePasses)
 {
   solveOptimisationExample(GetParam());
   const TWorkedExample& example = loopOfSixExample();
-  EXPECT_EQ(window.solutionCells(3, 3), cellTextsOf(example.Plan));
+  EXPECT_EQ(window.solutionCells(3, 3), cellTextsOf(example.plan));
   EXPECT_EQ(window.label(27)->text(), "Broj iteracija : ");
-  EXPECT_EQ(window.label(28)->text(), QString::number(example.Iterations));
-  EXPECT_EQ(window.label(30)->text(), QString::number(example.Cost));
+  EXPECT_EQ(window.label(28)->text(), QString::number(example.iterations));
+  EXPECT_EQ(window.label(30)->text(), QString::number(example.cost));
   for (int n : {27, 28, 29, 30})
     EXPECT_FALSE(window.label(n)->isHidden()) << n;
   EXPECT_EQ(window.label(29)->text(), "Vrijednost funkcije cilja je:");
