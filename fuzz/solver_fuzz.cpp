@@ -35,13 +35,13 @@ void check(bool condition)
 
 class TBytes {
 public:
-  TBytes(const uint8_t* data, size_t size) : Data(data), Size(size) {}
-  uint8_t next() { return At < Size ? Data[At++] : 0; }
+  TBytes(const uint8_t* data, size_t size) : bytes(data), count(size) {}
+  uint8_t next() { return position < count ? bytes[position++] : 0; }
 
 private:
-  const uint8_t* Data;
-  size_t Size;
-  size_t At = 0;
+  const uint8_t* bytes;
+  size_t count;
+  size_t position = 0;
 };
 
 // Passes one by one cost a literal search each; beyond this many the
