@@ -82,18 +82,25 @@ int occupiedCount(const TModel& model)
   return count;
 }
 
-const char legend[] =
-    "<p class=\"legend\">U tabeli prolaza je u desnom gornjem uglu polja jedinični trošak, u zauzetom polju "
-    "količina (podebljano), a u praznom polju vrijednost koju je prolaz izračunao (kurziv): najniža vrijednost "
-    "petlji tog polja od 4, 6 ili 8 uglova ili, kad polje nema petlju, najniža vrijednost njegovih pravougaonika "
-    "(oznaka p). Crtica znači da polje nema ni petlju ni pravougaonik. Izabrani potez nacrtan je preko tabele "
-    "kao zatvorena linija kroz središta njegovih uglova; ulazno polje je uokvireno isprekidanom linijom, a znak "
-    "+ ili − u uglu polja kaže da li mu se količina θ dodaje ili oduzima.</p>\n";
+std::string legendHtml()
+{
+  return "<p class=\"legend\">U tabeli prolaza je u desnom gornjem uglu polja jedinični trošak, u zauzetom polju "
+         "količina (podebljano), a u praznom polju vrijednost koju je prolaz izračunao (kurziv): najniža vrijednost "
+         "petlji tog polja od " +
+         loopLengthsText() +
+         " uglova ili, kad polje nema petlju, najniža vrijednost njegovih pravougaonika "
+         "(oznaka p). Crtica znači da polje nema ni petlju ni pravougaonik. Izabrani potez nacrtan je preko tabele "
+         "kao zatvorena linija kroz središta njegovih uglova; ulazno polje je uokvireno isprekidanom linijom, a znak "
+         "+ ili − u uglu polja kaže da li mu se količina θ dodaje ili oduzima.</p>\n";
+}
 
-const char exactReason[] =
-    "<p class=\"why\">Nijedan ispitani potez (petlje od najviše 8 uglova i pravougaonici) nije snizio vrijednost "
-    "funkcije cilja, ali jeftiniji plan ipak postoji, pa tačan prolaz pomjera količinu po negativnom ciklusu "
-    "bilo koje dužine.</p>\n";
+std::string exactReasonHtml()
+{
+  return "<p class=\"why\">Nijedan ispitani potez (petlje od najviše " + longestLoopText() +
+         " i pravougaonici) nije snizio vrijednost "
+         "funkcije cilja, ali jeftiniji plan ipak postoji, pa tačan prolaz pomjera količinu po negativnom ciklusu "
+         "bilo koje dužine.</p>\n";
+}
 
 std::string foldTitle(int64_t firstPass)
 {
@@ -151,7 +158,7 @@ void THtmlReport::writeInitialPlan()
       << (occupied < basis ? ", manje od" : ", koliko i") << " m + n − 1 = " << basis
       << (occupied < basis ? " (plan je degenerisan)." : ".") << "</p>\n</section>\n"
       << "<h2 id=\"prolazi\">Prolazi</h2>\n"
-      << legend << TextbookLegendHtml << RuleHtml;
+      << legendHtml() << TextbookLegendHtml << RuleHtml;
 }
 
 void THtmlReport::passScanned(const TPassScan& scan)
@@ -293,7 +300,7 @@ void THtmlReport::writeExactPass(const TMove& move)
   const TTextbookPlan textbook = textbookPlan(plan);
   out << "<section class=\"block pass exact\" id=\"" << passId(move.pass) << "\">\n<h3>Prolaz " << move.pass
       << ": tačan prolaz</h3>\n"
-      << exactReason
+      << exactReasonHtml()
       << planTable(plan, {.move = &shown,
                           .frameEntering = entering,
                           .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,

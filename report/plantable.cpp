@@ -40,12 +40,12 @@ int64_t colSum(const TModel& model, int j)
   return sum;
 }
 
-// The grid of a table: row 0 and column 0 hold the headers, rows 1..RowCount
+// The layout of a table: row 0 and column 0 hold the headers, rows 1..RowCount
 // and columns 1..ColCount the cells, then an optional slack row or column,
 // then the demands (last row) and the capacities (last column).
-class TGrid {
+class TTableLayout {
 public:
-  TGrid(const TModel& model, bool costsOnly) : model(model)
+  TTableLayout(const TModel& model, bool costsOnly) : model(model)
   {
     const int64_t capacity = totalCapacity(model);
     const int64_t demand = totalDemand(model);
@@ -74,7 +74,7 @@ public:
 };
 
 // The column widths of a grid, wide enough for the longest text of a cell.
-std::vector<int> columnWidths(const TGrid& grid, size_t mainChars, size_t costChars, size_t potentialChars)
+std::vector<int> columnWidths(const TTableLayout& grid, size_t mainChars, size_t costChars, size_t potentialChars)
 {
   const int cell =
       std::max<int>({440, 66 * int(mainChars) + 140, 46 * int(costChars) + 180, 48 * int(potentialChars) + 60});
@@ -303,7 +303,7 @@ private:
 
   const TModel& model;
   const TTableContent& content;
-  const TGrid grid;
+  const TTableLayout grid;
   std::string sign[MaxSize + 3][MaxSize + 3];  // "+" or a minus sign at the corners of the move
   std::vector<int> widths;                     // of every grid column
   std::vector<int> left;                       // left edge of every grid column, then the table's width

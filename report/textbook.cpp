@@ -167,7 +167,7 @@ TReason reasonOf(const TTextbookPlan& plan, const std::vector<TTableCell>& loop)
     slack = slack || loop[t].row == table.slackRow || loop[t].col == table.slackCol;
     epsilon = epsilon || plan.potentials.epsilon[loop[t].row][loop[t].col];
   }
-  return slack ? reasonSlack : epsilon ? reasonEpsilon : loop.size() > 8 ? reasonLong : reasonOther;
+  return slack ? reasonSlack : epsilon ? reasonEpsilon : loop.size() > MaxLoopCorners ? reasonLong : reasonOther;
 }
 
 std::string differencesNote(const TTextbookPlan& plan, const TPassScan& scan)
@@ -192,7 +192,7 @@ std::string differencesNote(const TTextbookPlan& plan, const TPassScan& scan)
   static const char* const why[reasonCount] = {
       "njihove petlje kroz stablo prolaze kroz %s, a prolaz gradi petlje samo od zauzetih polja problema",
       "njihove petlje kroz stablo prolaze kroz ε-polje, a prolaz gradi petlje samo od zauzetih polja",
-      "njihove petlje kroz stablo imale bi više od 8 uglova",
+      "njihove petlje kroz stablo imale bi više od %n",
       "vrijednost prolaza nije zbir troškova njihove petlje kroz stablo"};
   std::string text;
   for (int reason = 0; reason < reasonCount; ++reason) {
@@ -201,6 +201,8 @@ std::string differencesNote(const TTextbookPlan& plan, const TPassScan& scan)
     std::string because = why[reason];
     if (const size_t at = because.find("%s"); at != std::string::npos)
       because.replace(at, 2, slackName(table));
+    if (const size_t at = because.find("%n"); at != std::string::npos)
+      because.replace(at, 2, longestLoopText());
     // A long list is left to the marks in the table.
     const std::string which = cells[reason].size() <= 6 ? "polja " + cellList(cells[reason])
                                                         : intToStr(int64_t(cells[reason].size())) + " polja";
@@ -226,7 +228,8 @@ std::string negativeNote(const TTextbookPlan& plan)
   if (cells.empty())
     return {};
   return "<p class=\"textbook\">Po potencijalima je relativna cijena polja " + cellList(cells) +
-         " negativna: jeftiniji plan postoji, ali ga prolazi po petljama od najviše 8 uglova ne nalaze.</p>\n";
+         " negativna: jeftiniji plan postoji, ali ga prolazi po petljama od najviše " + longestLoopText() +
+         " ne nalaze.</p>\n";
 }
 
 }  // namespace

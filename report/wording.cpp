@@ -44,6 +44,19 @@ std::string cornerCountText(int64_t count)
   return intToStr(count) + (paucal(count) ? " ugla" : " uglova");
 }
 
+std::string loopLengthsText()
+{
+  std::string text = "4";
+  for (int corners = 6; corners <= MaxLoopCorners; corners += 2)
+    text += (corners == MaxLoopCorners ? " ili " : ", ") + intToStr(corners);
+  return text;
+}
+
+std::string longestLoopText()
+{
+  return cornerCountText(MaxLoopCorners);
+}
+
 std::string timesText(int64_t count)
 {
   return intToStr(count) + (singular(count) ? " put" : " puta");

@@ -25,6 +25,11 @@ std::string signedCorners(const TMove& move);
 
 // "4 ugla", "6 uglova", "22 ugla".
 std::string cornerCountText(int64_t count);
+// The lengths of the loops the passes search: "4, 6 ili 8" (up to
+// MaxLoopCorners).
+std::string loopLengthsText();
+// "8 uglova": the longest loop the passes search.
+std::string longestLoopText();
 // "1 put", "2 puta", "11 puta", "21 put".
 std::string timesText(int64_t count);
 // "1 prolaz", "2 prolaza", "21 prolaz".
