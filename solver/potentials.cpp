@@ -97,45 +97,66 @@ bool cheapestDuals(const TTransportTable& table, int64_t (&u)[MaxTableSize + 1],
   return false;
 }
 
-// Shifts the potentials of the parts that the cells of reduced cost 0 leave
-// apart until they make one: the part of row 1 moves by the least reduced
-// cost between it and the rest, which stays 0 or more and makes one more
-// cell 0.
-void joinByZeroCells(const TTransportTable& table, int64_t (&u)[MaxTableSize + 1], int64_t (&v)[MaxTableSize + 1])
+using TDuals = int64_t[MaxTableSize + 1];
+
+// The rows and columns of the part that holds row 1, where the cells of
+// reduced cost 0 join the rows and columns into parts; whole when they make
+// one part.
+struct TFirstPart {
+  bool whole = false;
+  bool row[MaxTableSize + 1]{};
+  bool col[MaxTableSize + 1]{};
+};
+
+TFirstPart firstPartByZeroCells(const TTransportTable& table, const TDuals& u, const TDuals& v)
 {
-  const auto reduced = [&](int i, int j) { return table.cost[i][j] - u[i] - v[j]; };
-  for (;;) {
-    TParts parts(table.rows);
-    int joined = 0;
-    for (int i = 1; i <= table.rows; ++i)
-      for (int j = 1; j <= table.cols; ++j)
-        if (reduced(i, j) == 0)
-          joined += parts.join(i, j);
-    if (joined == table.rows + table.cols - 1)
-      return;
-    const int first = parts.ofRow(1);
-    bool rowIn[MaxTableSize + 1]{};
-    bool colIn[MaxTableSize + 1]{};
-    for (int i = 1; i <= table.rows; ++i)
-      rowIn[i] = parts.ofRow(i) == first;
+  TParts parts(table.rows);
+  int joined = 0;
+  for (int i = 1; i <= table.rows; ++i)
     for (int j = 1; j <= table.cols; ++j)
-      colIn[j] = parts.ofCol(j) == first;
-    // The cells from the part's rows to the other columns fall by delta,
-    // those from the other rows to its columns rise by it.
-    int64_t down = std::numeric_limits<int64_t>::max();
-    int64_t up = std::numeric_limits<int64_t>::max();
+      if (table.cost[i][j] - u[i] - v[j] == 0)
+        joined += parts.join(i, j);
+  TFirstPart part;
+  part.whole = joined == table.rows + table.cols - 1;
+  const int first = parts.ofRow(1);
+  for (int i = 1; i <= table.rows; ++i)
+    part.row[i] = parts.ofRow(i) == first;
+  for (int j = 1; j <= table.cols; ++j)
+    part.col[j] = parts.ofCol(j) == first;
+  return part;
+}
+
+// How far the first part's potentials move: the cells from its rows to the
+// other columns fall by it, those from the other rows to its columns rise by
+// it, so the least reduced cost between the part and the rest becomes 0 and
+// none falls below 0.
+int64_t joiningShift(const TTransportTable& table, const TDuals& u, const TDuals& v, const TFirstPart& part)
+{
+  constexpr int64_t none = std::numeric_limits<int64_t>::max();
+  int64_t down = none;
+  int64_t up = none;
+  for (int i = 1; i <= table.rows; ++i)
+    for (int j = 1; j <= table.cols; ++j) {
+      const int64_t reduced = table.cost[i][j] - u[i] - v[j];
+      if (part.row[i] && !part.col[j])
+        down = std::min(down, reduced);
+      else if (!part.row[i] && part.col[j])
+        up = std::min(up, reduced);
+    }
+  return down != none ? down : -up;
+}
+
+// Shifts the potentials of the parts that the cells of reduced cost 0 leave
+// apart until they make one, each time by joiningShift, which keeps every
+// reduced cost 0 or more and makes one more cell 0.
+void joinByZeroCells(const TTransportTable& table, TDuals& u, TDuals& v)
+{
+  for (TFirstPart part = firstPartByZeroCells(table, u, v); !part.whole; part = firstPartByZeroCells(table, u, v)) {
+    const int64_t shift = joiningShift(table, u, v, part);
     for (int i = 1; i <= table.rows; ++i)
-      for (int j = 1; j <= table.cols; ++j) {
-        if (rowIn[i] && !colIn[j])
-          down = std::min(down, reduced(i, j));
-        if (!rowIn[i] && colIn[j])
-          up = std::min(up, reduced(i, j));
-      }
-    const int64_t delta = down != std::numeric_limits<int64_t>::max() ? down : -up;
-    for (int i = 1; i <= table.rows; ++i)
-      u[i] += rowIn[i] ? delta : 0;
+      u[i] += part.row[i] ? shift : 0;
     for (int j = 1; j <= table.cols; ++j)
-      v[j] -= colIn[j] ? delta : 0;
+      v[j] -= part.col[j] ? shift : 0;
   }
 }
 
