@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/utf8.h"
 #include "solver/conversion.h"
 #include "solver/potentials.h"
 
@@ -20,41 +21,6 @@ std::string unicodeEscape(unsigned code)
   for (int shift = 12; shift >= 0; shift -= 4)
     escape += hexDigits[(code >> shift) & 0xF];
   return escape;
-}
-
-// The length of the valid UTF-8 sequence at the start of bytes (shortest
-// form, no surrogate, at most U+10FFFF), 0 when there is none.
-size_t utf8Length(std::string_view bytes)
-{
-  const auto byte = [&bytes](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  const unsigned lead = byte(0);
-  size_t length = 0;
-  unsigned low = 0x80;
-  unsigned high = 0xBF;  // the range of the second byte
-  if (lead < 0x80)
-    return 1;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0)
-      low = 0xA0;  // no overlong form
-    if (lead == 0xED)
-      high = 0x9F;  // no surrogate
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0)
-      low = 0x90;
-    if (lead == 0xF4)
-      high = 0x8F;  // nothing beyond U+10FFFF
-  } else
-    return 0;
-  if (bytes.size() < length || byte(1) < low || byte(1) > high)
-    return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (byte(k) < 0x80 || byte(k) > 0xBF)
-      return 0;
-  return length;
 }
 
 // A matrix of the problem area, row by row, one value of each cell.
