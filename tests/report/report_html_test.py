@@ -20,6 +20,8 @@ import unittest
 
 import html5lib
 
+from problemfiles import problem_file
+
 SOLVE = EXAMPLES = None
 SVG = "{http://www.w3.org/2000/svg}"
 MINUS = "\u2212"
@@ -36,19 +38,6 @@ def parse(document):
 
 def text(element):
     return "".join(element.itertext()).strip()
-
-
-def problem_file(costs, capacities, demands):
-    """A problem file: 122 lines ended by CR LF, "0" where nothing is given."""
-    lines = ["0"] * 122
-    lines[0], lines[1] = str(len(demands)), str(len(capacities))
-    for i, row in enumerate(costs):
-        for j, cost in enumerate(row):
-            lines[2 + 11 * i + j] = str(cost)
-        lines[12 + 11 * i] = str(capacities[i])
-    for j, demand in enumerate(demands):
-        lines[112 + j] = str(demand)
-    return "".join(line + "\r\n" for line in lines).encode()
 
 
 def number(text):

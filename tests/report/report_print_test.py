@@ -21,6 +21,8 @@ import sys
 import tempfile
 import unittest
 
+from problemfiles import problem_file
+
 SOLVE = EXAMPLES = None
 SOURCE_DATE = {"SOURCE_DATE_EPOCH": "1798761600"}  # 1. 1. 2027.
 DAY = "1. 1. 2027."
@@ -30,19 +32,6 @@ def report(*arguments, stdin=None, cwd=None):
     run = subprocess.run([SOLVE, "--html", *arguments], input=stdin, capture_output=True, check=True, cwd=cwd,
                          env={**os.environ, **SOURCE_DATE})
     return run.stdout.decode()
-
-
-def problem_file(costs, capacities, demands):
-    """A problem file: 122 lines ended by CR LF, "0" where nothing is given."""
-    lines = ["0"] * 122
-    lines[0], lines[1] = str(len(demands)), str(len(capacities))
-    for i, row in enumerate(costs):
-        for j, cost in enumerate(row):
-            lines[2 + 11 * i + j] = str(cost)
-        lines[12 + 11 * i] = str(capacities[i])
-    for j, demand in enumerate(demands):
-        lines[112 + j] = str(demand)
-    return "".join(line + "\r\n" for line in lines).encode()
 
 
 # A 10 x 10 problem of small numbers whose solve takes 19 passes.
