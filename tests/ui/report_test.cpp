@@ -50,6 +50,19 @@ protected:
     window.click(3);
   }
 
+  // A copy of the example under the name in the test's folder, opened in the
+  // window and solved there; returns the copy's path.
+  QString openAndSolve(const char* example, const QString& name)
+  {
+    const QString problem = folder.filePath(name);
+    writeBytes(problem, readBytes(QStringLiteral(EXAMPLES_DIR "/") + example));
+    window.open(problem);
+    window.click(1);
+    window.click(2);
+    window.click(3);
+    return problem;
+  }
+
   TWindowDriver window;
   QList<QUrl> opened;
   bool browserOpens = true;  // what the opener answers
@@ -115,12 +128,7 @@ TEST_F(ReportTest, WritesWhatTransportSolveWritesOfTheSameFileAndOpensIt)
 // is named as such and proposed as "izvjestaj.html".
 TEST_F(ReportTest, NamesTheProblemByItsFile)
 {
-  const QString problem = folder.filePath("otvoreni.zd");
-  writeBytes(problem, readBytes(QStringLiteral(EXAMPLES_DIR "/loop6-ties.zd")));
-  window.open(problem);
-  window.click(1);
-  window.click(2);
-  window.click(3);
+  const QString problem = openAndSolve("loop6-ties.zd", "otvoreni.zd");
   const QString report = folder.filePath("izvjestaj-otvorenog.html");
   const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, report}});
   ASSERT_EQ(shown.dialogs.size(), 1);
@@ -140,14 +148,9 @@ TEST_F(ReportTest, NamesTheProblemByItsFile)
 // solved: the report is still that of the solved one, under its name.
 TEST_F(ReportTest, KeepsTheNameOfTheProblemSolved)
 {
-  const QString solvedFile = folder.filePath("rijeseni.zd");
-  writeBytes(solvedFile, readBytes(QStringLiteral(EXAMPLES_DIR "/loop6-ties.zd")));
+  const QString solvedFile = openAndSolve("loop6-ties.zd", "rijeseni.zd");
   const QString other = folder.filePath("drugi.zd");
   writeBytes(other, readBytes(QStringLiteral(EXAMPLES_DIR "/rectangle.zd")));
-  window.open(solvedFile);
-  window.click(1);
-  window.click(2);
-  window.click(3);
   window.open(other);
   const QString report = folder.filePath("poslije-otvaranja.html");
   const TCommandResult shown = window.command("Izvjestaj1", {{TFileAnswer::Accept, report}});
