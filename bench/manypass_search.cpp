@@ -44,17 +44,17 @@
 namespace {
 
 struct TFigures {
-  bool TieInRun = false;
-  bool SeveralRounds = false;
+  bool tieInRun = false;
+  bool severalRounds = false;
   int64_t depth = 0;              // 1 where runs hold no runs, 2 for a run of runs, and so on
-  bool VaryingInner = false;      // a run of runs whose period holds runs of different repetitions
-  bool TieInNested = false;       // a move of a run of runs empties several minus corners at once
-  int64_t NestedRepetitions = 0;  // the most periods that a run of runs repeated
-  int64_t LongestPeriod = 0;
-  int64_t Passes = 0;
-  int64_t OneByOne = 0;  // passes not inside a fast-forwarded run
+  bool varyingInner = false;      // a run of runs whose period holds runs of different repetitions
+  bool tieInNested = false;       // a move of a run of runs empties several minus corners at once
+  int64_t nestedRepetitions = 0;  // the most periods that a run of runs repeated
+  int64_t longestPeriod = 0;
+  int64_t passes = 0;
+  int64_t oneByOne = 0;  // passes not inside a fast-forwarded run
   int64_t runs = 0;
-  double Microseconds = 0;
+  double microseconds = 0;
 };
 
 // Counts the passes and follows the plan, a run by its first period and then
@@ -62,37 +62,38 @@ struct TFigures {
 // corners at once; and which runs repeat a period that holds earlier runs.
 class TCounter : public TPassObserver {
 public:
-  explicit TCounter(const TModel& model) : Plan(model) {}
+  explicit TCounter(const TModel& model) : plan(model) {}
   void moveApplied(const TMove& move) override
   {
-    ++OneByOne;
+    ++oneByOne;
     if (runs == 0)
-      Occupied.push_back(occupied());
+      occupiedBefore.push_back(occupied());
     if (move.kind != mkExact)
       replay(move);
   }
   void repeatedRun(const TRepeatedRun& run) override
   {
     const int64_t period = int64_t(run.moves.size());
-    LongestPeriod = std::max(LongestPeriod, period);
+    longestPeriod = std::max(longestPeriod, period);
     if (runs++ == 0) {
-      // Occupied[k] holds the cells before pass k + 1, up to the run.
-      for (int64_t d = 1; d < period && d <= int64_t(Occupied.size()); ++d)
-        SeveralRounds |= period % d == 0 && occupied() == Occupied[Occupied.size() - d];
+      // occupiedBefore[k] holds the cells before pass k + 1, up to the run.
+      for (int64_t d = 1; d < period && d <= int64_t(occupiedBefore.size()); ++d)
+        severalRounds |= period % d == 0 && occupied() == occupiedBefore[occupiedBefore.size() - d];
     }
     // The runs inside the period that the run repeats: the period before it.
     int64_t depth = 1;
     std::vector<int64_t> inner;
-    for (auto done = Done.rbegin(); done != Done.rend() && done->lastPass >= run.firstPass - period; ++done)
+    for (auto done = finishedRuns.rbegin(); done != finishedRuns.rend() && done->lastPass >= run.firstPass - period;
+         ++done)
       if (done->firstPass >= run.firstPass - period) {
         depth = std::max(depth, done->depth + 1);
         inner.push_back(done->repetitions);
       }
     deepest = std::max(deepest, depth);
     if (depth > 1)
-      NestedRepetitions = std::max(NestedRepetitions, run.repetitions);
-    VaryingInner |= std::adjacent_find(inner.begin(), inner.end(), std::not_equal_to<>()) != inner.end();
-    Done.push_back({run.firstPass, run.lastPass, run.repetitions, depth});
+      nestedRepetitions = std::max(nestedRepetitions, run.repetitions);
+    varyingInner |= std::adjacent_find(inner.begin(), inner.end(), std::not_equal_to<>()) != inner.end();
+    finishedRuns.push_back({run.firstPass, run.lastPass, run.repetitions, depth});
     int64_t drift[MaxSize + 1][MaxSize + 1]{};
     bool tie = false;
     for (const TMove& move : run.moves) {
@@ -102,19 +103,19 @@ public:
     }
     for (int i = 1; i <= MaxSize; ++i)
       for (int j = 1; j <= MaxSize; ++j)
-        Plan.Cells[i][j].Amount += static_cast<int32_t>((run.repetitions - 1) * drift[i][j]);
-    TieInRun |= runs == 1 && tie;
-    TieInNested |= depth > 1 && tie;
+        plan.Cells[i][j].Amount += static_cast<int32_t>((run.repetitions - 1) * drift[i][j]);
+    tieInRun |= runs == 1 && tie;
+    tieInNested |= depth > 1 && tie;
   }
-  int64_t OneByOne = 0;
+  int64_t oneByOne = 0;
   int64_t runs = 0;
-  int64_t LongestPeriod = 0;
-  bool TieInRun = false;
-  bool SeveralRounds = false;  // the first run's period holds several rounds of its occupied cells
+  int64_t longestPeriod = 0;
+  bool tieInRun = false;
+  bool severalRounds = false;  // the first run's period holds several rounds of its occupied cells
   int64_t deepest = 0;
-  bool VaryingInner = false;
-  bool TieInNested = false;
-  int64_t NestedRepetitions = 0;
+  bool varyingInner = false;
+  bool tieInNested = false;
+  int64_t nestedRepetitions = 0;
 
 private:
   std::vector<uint64_t> occupied() const
@@ -122,7 +123,7 @@ private:
     std::vector<uint64_t> cells(MaxSize + 1);
     for (int i = 1; i <= MaxSize; ++i)
       for (int j = 1; j <= MaxSize; ++j)
-        cells[i] |= uint64_t{Plan.Cells[i][j].Amount > 0} << j;
+        cells[i] |= uint64_t{plan.Cells[i][j].Amount > 0} << j;
     return cells;
   }
   struct TRun {
@@ -131,19 +132,19 @@ private:
     int64_t repetitions;
     int64_t depth;
   };
-  std::vector<TRun> Done;
-  std::vector<std::vector<uint64_t>> Occupied;
+  std::vector<TRun> finishedRuns;
+  std::vector<std::vector<uint64_t>> occupiedBefore;
   int replay(const TMove& move)
   {
     int emptied = 0;
     for (int t = 0; t < move.cornerCount; ++t) {
-      int32_t& amount = Plan.Cells[move.corners[t].row][move.corners[t].col].Amount;
+      int32_t& amount = plan.Cells[move.corners[t].row][move.corners[t].col].Amount;
       amount += t % 2 == 0 ? move.theta : -move.theta;
       emptied += t % 2 == 1 && amount == 0;
     }
     return emptied;
   }
-  TModel Plan;
+  TModel plan;
 };
 
 TFigures measure(const TModel& problem)
@@ -152,16 +153,16 @@ TFigures measure(const TModel& problem)
   NorthwestCornerPlan(model);
   TCounter counter(model);
   TFigures figures;
-  figures.Passes = OptimisePlan(model, &counter);
-  figures.OneByOne = counter.OneByOne + 1;
+  figures.passes = OptimisePlan(model, &counter);
+  figures.oneByOne = counter.oneByOne + 1;
   figures.runs = counter.runs;
-  figures.TieInRun = counter.TieInRun;
-  figures.SeveralRounds = counter.SeveralRounds;
-  figures.LongestPeriod = counter.LongestPeriod;
+  figures.tieInRun = counter.tieInRun;
+  figures.severalRounds = counter.severalRounds;
+  figures.longestPeriod = counter.longestPeriod;
   figures.depth = counter.deepest;
-  figures.VaryingInner = counter.VaryingInner;
-  figures.TieInNested = counter.TieInNested;
-  figures.NestedRepetitions = counter.NestedRepetitions;
+  figures.varyingInner = counter.varyingInner;
+  figures.tieInNested = counter.tieInNested;
+  figures.nestedRepetitions = counter.nestedRepetitions;
   double best = 1e18;
   for (int k = 0; k < 3; ++k) {
     TModel timed = problem;
@@ -170,7 +171,7 @@ TFigures measure(const TModel& problem)
     OptimisePlan(timed);
     best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
-  figures.Microseconds = best;
+  figures.microseconds = best;
   return figures;
 }
 
@@ -179,7 +180,7 @@ public:
   static constexpr int64_t MinNestedRepetitions = 8;
 
   TSearch(int mode, int64_t capacity, int64_t demand, uint64_t seed)
-      : Mode(mode), Capacity(capacity), Demand(demand), Random(seed)
+      : searchMode(mode), totalCapacity(capacity), totalDemand(demand), random(seed)
   {
   }
 
@@ -190,8 +191,8 @@ public:
     for (int i = 1; i <= MaxSize; ++i)
       for (int j = 1; j <= MaxSize; ++j)
         model.Cells[i][j].Cost = draw(-1000, 1000);
-    spread(model.Capacity, Capacity);
-    spread(model.Demand, Demand);
+    spread(model.Capacity, totalCapacity);
+    spread(model.Demand, totalDemand);
     return model;
   }
 
@@ -209,35 +210,35 @@ public:
 
   double score(const TFigures& f) const
   {
-    switch (Mode) {
-    case 1: return double(f.OneByOne);
-    case 2: return double(f.Passes) + (f.TieInRun ? 1e12 : 0);
-    case 3: return double(f.Passes) + 1e9 * double(f.LongestPeriod);
-    case 4: return f.SeveralRounds ? 1e12 - double(f.Passes) : double(f.Passes);
-    case 5: return f.Microseconds;
+    switch (searchMode) {
+    case 1: return double(f.oneByOne);
+    case 2: return double(f.passes) + (f.tieInRun ? 1e12 : 0);
+    case 3: return double(f.passes) + 1e9 * double(f.longestPeriod);
+    case 4: return f.severalRounds ? 1e12 - double(f.passes) : double(f.passes);
+    case 5: return f.microseconds;
     case 6:
     case 8:
       // A run of runs that repeats its period a few times only may be found
       // or not by a small change to when periods are tried.
-      return f.depth < 2 || f.NestedRepetitions < MinNestedRepetitions || (Mode == 8 && !f.VaryingInner)
-                 ? double(f.Passes)
-                 : 1e15 * double(f.depth) + (f.TieInNested ? 1e13 : 0) - double(f.Passes);
-    case 7: return f.Microseconds + (f.depth > 1 ? 1e12 : 0);
-    default: return double(f.Passes);
+      return f.depth < 2 || f.nestedRepetitions < MinNestedRepetitions || (searchMode == 8 && !f.varyingInner)
+                 ? double(f.passes)
+                 : 1e15 * double(f.depth) + (f.tieInNested ? 1e13 : 0) - double(f.passes);
+    case 7: return f.microseconds + (f.depth > 1 ? 1e12 : 0);
+    default: return double(f.passes);
     }
   }
 
 private:
   int32_t draw(int64_t low, int64_t high)
   {
-    return static_cast<int32_t>(low + static_cast<int64_t>(Random() % uint64_t(high - low + 1)));
+    return static_cast<int32_t>(low + static_cast<int64_t>(random() % uint64_t(high - low + 1)));
   }
   // Spreads total over the ten entries, each at least 1.
   void spread(int32_t (&amounts)[MaxSize + 1], int64_t total)
   {
     int64_t left = total;
     for (int k = 1; k < MaxSize; ++k) {
-      amounts[k] = static_cast<int32_t>(1 + Random() % uint64_t(2 * left / (MaxSize - k + 1)));
+      amounts[k] = static_cast<int32_t>(1 + random() % uint64_t(2 * left / (MaxSize - k + 1)));
       left -= amounts[k];
       if (left < MaxSize - k) {
         amounts[k] -= static_cast<int32_t>(MaxSize - k - left);
@@ -258,10 +259,10 @@ private:
     amounts[to] += static_cast<int32_t>(amount);
   }
 
-  int Mode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds, 5 time, 6 nested, 7 slow, 8 varying
-  int64_t Capacity;
-  int64_t Demand;
-  std::mt19937_64 Random;
+  int searchMode;  // 0 passes, 1 work, 2 ties, 3 period, 4 rounds, 5 time, 6 nested, 7 slow, 8 varying
+  int64_t totalCapacity;
+  int64_t totalDemand;
+  std::mt19937_64 random;
 };
 
 // Reads a problem file of plain numbers, one field a line, as writeProblem
@@ -310,10 +311,10 @@ void report(const TFigures& f)
 {
   std::printf("rounds %d longest period %lld tie in run %d depth %lld (repeated %lld) varying %d tie in nested %d "
               "passes %lld one-by-one %lld runs %lld time %.1f us\n",
-              f.SeveralRounds, static_cast<long long>(f.LongestPeriod), f.TieInRun, static_cast<long long>(f.depth),
-              static_cast<long long>(f.NestedRepetitions), f.VaryingInner, f.TieInNested,
-              static_cast<long long>(f.Passes), static_cast<long long>(f.OneByOne), static_cast<long long>(f.runs),
-              f.Microseconds);
+              f.severalRounds, static_cast<long long>(f.longestPeriod), f.tieInRun, static_cast<long long>(f.depth),
+              static_cast<long long>(f.nestedRepetitions), f.varyingInner, f.tieInNested,
+              static_cast<long long>(f.passes), static_cast<long long>(f.oneByOne), static_cast<long long>(f.runs),
+              f.microseconds);
   std::fflush(stdout);
 }
 

@@ -163,8 +163,8 @@ TCorpus manyPasses()
 }
 
 struct TCorpusKind {
-  std::string Name;
-  std::function<TCorpus()> Make;
+  std::string name;
+  std::function<TCorpus()> make;
 };
 
 // The drawn corpora, all of bench/manypasses as one, and then each of its
@@ -310,16 +310,16 @@ void BM_MedianPerProblem(benchmark::State& state, const TCorpus& corpus)
 // each benchmark keeps its own copy of the corpus.
 const bool registered = [] {
   for (const TCorpusKind& kind : corpora()) {
-    const TCorpus corpus = kind.Make();
+    const TCorpus corpus = kind.make();
     if (&kind == &corpora().front())
-      benchmark::RegisterBenchmark(("BM_OptimisePlanObserved/" + kind.Name).c_str(), BM_OptimisePlanObserved, corpus)
+      benchmark::RegisterBenchmark(("BM_OptimisePlanObserved/" + kind.name).c_str(), BM_OptimisePlanObserved, corpus)
           ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_OptimisePlan/") + kind.Name).c_str(), BM_OptimisePlan, corpus)
+    benchmark::RegisterBenchmark((std::string("BM_OptimisePlan/") + kind.name).c_str(), BM_OptimisePlan, corpus)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.Name).c_str(), BM_LemonNetworkSimplex,
+    benchmark::RegisterBenchmark((std::string("BM_LemonNetworkSimplex/") + kind.name).c_str(), BM_LemonNetworkSimplex,
                                  corpus)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_MedianPerProblem/") + kind.Name).c_str(), BM_MedianPerProblem, corpus)
+    benchmark::RegisterBenchmark((std::string("BM_MedianPerProblem/") + kind.name).c_str(), BM_MedianPerProblem, corpus)
         ->Unit(benchmark::kMillisecond);
   }
   return true;

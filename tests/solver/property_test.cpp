@@ -171,15 +171,15 @@ TEST(OptimiseProperty, RandomProblemsReachLemonsOptimumByTheMovesOfThePlainRule)
 
 class TScanLog : public TMoveLog {
 public:
-  void passScanned(const TPassScan& scan) override { Scans.push_back(scan); }
-  std::vector<TPassScan> Scans;
+  void passScanned(const TPassScan& scan) override { scans.push_back(scan); }
+  std::vector<TPassScan> scans;
 };
 
 // The lowest value of a scan and the first cell in scan order that has it;
 // Value 0 and no cell when no cell has a negative value.
 struct TLowest {
   int64_t value = 0;
-  TCorner Cell;
+  TCorner cell;
 };
 
 TLowest lowestOf(const TModel& model, const TPassScan& scan)
@@ -208,8 +208,8 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
     TScanLog log;
     OptimisePlan(model, &log);
     size_t m = 0;
-    for (size_t s = 0; s < log.Scans.size(); ++s) {
-      const TPassScan& scan = log.Scans[s];
+    for (size_t s = 0; s < log.scans.size(); ++s) {
+      const TPassScan& scan = log.scans[s];
       SCOPED_TRACE(testing::Message() << "pass " << scan.pass);
       const TLowest lowest = lowestOf(model, scan);
       while (m < log.moves.size() && log.moves[m].pass < scan.pass)
@@ -217,15 +217,15 @@ TEST(OptimiseProperty, EveryPassScanHoldsTheValueOfItsMove)
       if (m == log.moves.size() || log.moves[m].pass != scan.pass) {
         ASSERT_EQ(lowest.value, 0);
         ASSERT_EQ(scan.move.cornerCount, 0);
-        ASSERT_EQ(s + 1, log.Scans.size());
+        ASSERT_EQ(s + 1, log.scans.size());
         continue;
       }
       const TMove& move = log.moves[m++];
       ASSERT_NE(move.kind, mkExact);
       ASSERT_EQ(lowest.value, move.value);
-      ASSERT_EQ(lowest.Cell.row, move.corners[0].row);
-      ASSERT_EQ(lowest.Cell.col, move.corners[0].col);
-      ASSERT_EQ(scan.byLoop[lowest.Cell.row][lowest.Cell.col], move.kind != mkRectangle);
+      ASSERT_EQ(lowest.cell.row, move.corners[0].row);
+      ASSERT_EQ(lowest.cell.col, move.corners[0].col);
+      ASSERT_EQ(scan.byLoop[lowest.cell.row][lowest.cell.col], move.kind != mkRectangle);
       ASSERT_EQ(scan.move.kind, move.kind);
       ASSERT_EQ(scan.move.cornerCount, move.cornerCount);
       for (int t = 0; t < move.cornerCount; ++t)

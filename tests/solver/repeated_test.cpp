@@ -48,8 +48,8 @@ TProblem parseProblem(const std::string& text)
 }
 
 struct RepeatedCase {
-  const char* Name;
-  const char* Problem;
+  const char* name;
+  const char* problem;
 };
 
 #include "repeated_cases.inc"
@@ -58,7 +58,7 @@ struct RepeatedCase {
 // many minus corners held the amount shifted, and the occupied cells before it.
 struct Replay {
   std::vector<int> emptied;
-  std::vector<std::vector<bool>> Occupied;
+  std::vector<std::vector<bool>> occupied;
 };
 
 Replay replay(TModel model, const std::vector<TMove>& moves)
@@ -69,7 +69,7 @@ Replay replay(TModel model, const std::vector<TMove>& moves)
     for (int i = 1; i <= model.RowCount; ++i)
       for (int j = 1; j <= model.ColCount; ++j)
         occupied.push_back(model.Cells[i][j].Amount > 0);
-    seen.Occupied.push_back(occupied);
+    seen.occupied.push_back(occupied);
     int count = 0;
     for (int t = 0; t < move.cornerCount; ++t) {
       int32_t& amount = model.Cells[move.corners[t].row][move.corners[t].col].Amount;
@@ -87,7 +87,7 @@ bool severalRounds(const TRepeatedRun& run, const Replay& seen)
   const int64_t period = int64_t(run.moves.size());
   const int64_t first = run.firstPass - 1;
   for (int64_t d = 1; d < period && d <= first; ++d)
-    if (period % d == 0 && seen.Occupied[first] == seen.Occupied[first - d])
+    if (period % d == 0 && seen.occupied[first] == seen.occupied[first - d])
       return true;
   return false;
 }
@@ -99,7 +99,7 @@ bool unevenRounds(const TRepeatedRun& run, const Replay& seen)
 {
   const int64_t period = int64_t(run.moves.size());
   const int64_t first = run.firstPass - 1;
-  const auto sameBack = [&](int64_t d) { return seen.Occupied[first] == seen.Occupied[first - d]; };
+  const auto sameBack = [&](int64_t d) { return seen.occupied[first] == seen.occupied[first - d]; };
   int64_t shortest = 1;
   while (shortest < period && !sameBack(shortest))
     ++shortest;
@@ -114,19 +114,19 @@ bool unevenRounds(const TRepeatedRun& run, const Replay& seen)
 // The first pass that begins with the occupied cells of an earlier one, or 0.
 int64_t firstReturn(const Replay& seen)
 {
-  for (size_t k = 1; k < seen.Occupied.size(); ++k)
-    if (std::find(seen.Occupied.begin(), seen.Occupied.begin() + k, seen.Occupied[k]) != seen.Occupied.begin() + k)
+  for (size_t k = 1; k < seen.occupied.size(); ++k)
+    if (std::find(seen.occupied.begin(), seen.occupied.begin() + k, seen.occupied[k]) != seen.occupied.begin() + k)
       return int64_t(k) + 1;
   return 0;
 }
 
 // How runs nest, run by run of a log: a run holds the runs inside the period
-// it repeats (the passes just before it), Depth is 1 for a run that holds
-// none and one more than the deepest run it holds otherwise, and Varying
+// it repeats (the passes just before it), depth is 1 for a run that holds
+// none and one more than the deepest run it holds otherwise, and varying
 // tells that the runs it holds differ in their repetitions.
 struct Nesting {
   int64_t depth = 1;
-  bool Varying = false;
+  bool varying = false;
 };
 
 std::vector<Nesting> nestingOf(const std::vector<TRepeatedRun>& runs)
@@ -139,7 +139,7 @@ std::vector<Nesting> nestingOf(const std::vector<TRepeatedRun>& runs)
       if (runs[k].firstPass < from)
         continue;
       nesting[r].depth = std::max(nesting[r].depth, nesting[k].depth + 1);
-      nesting[r].Varying |= repetitions != 0 && runs[k].repetitions != repetitions;
+      nesting[r].varying |= repetitions != 0 && runs[k].repetitions != repetitions;
       repetitions = runs[k].repetitions;
     }
   }
@@ -150,7 +150,7 @@ class RepeatedPasses : public testing::TestWithParam<RepeatedCase> {};
 
 TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
 {
-  const TProblem p = parseProblem(GetParam().Problem);
+  const TProblem p = parseProblem(GetParam().problem);
   TModel model;
   setUpProblem(model, p);
   TModel reference = model;
@@ -200,7 +200,7 @@ TEST_P(RepeatedPasses, GiveTheMovesOfThePassesOneByOne)
 TEST_P(RepeatedPasses, EndAtLemonsOptimum)
 {
   TModel model;
-  setUpProblem(model, parseProblem(GetParam().Problem));
+  setUpProblem(model, parseProblem(GetParam().problem));
   OptimisePlan(model);
   EXPECT_EQ(PlanCost(model), lemonOptimum(model));
 }
@@ -214,7 +214,7 @@ TEST(RepeatedPassesCases, CoverLongPeriodsRoundsTiesAndUnbalancedProblems)
   bool tieInRun = false;
   bool unbalancedRun = false;
   for (const RepeatedCase& c : repeatedCases) {
-    const TProblem p = parseProblem(c.Problem);
+    const TProblem p = parseProblem(c.problem);
     TModel model;
     setUpProblem(model, p);
     const TModel initial = model;
@@ -251,12 +251,12 @@ TEST(RepeatedPassesCases, CoverRunsOfRunsOfOneLengthAndOfSeveral)
   bool severalLengths = false;
   for (const RepeatedCase& c : repeatedCases) {
     TModel model;
-    setUpProblem(model, parseProblem(c.Problem));
+    setUpProblem(model, parseProblem(c.problem));
     TMoveLog log;
     OptimisePlan(model, &log);
     for (const Nesting& nesting : nestingOf(log.runs)) {
-      oneLength |= nesting.depth > 1 && !nesting.Varying;
-      severalLengths |= nesting.depth > 1 && nesting.Varying;
+      oneLength |= nesting.depth > 1 && !nesting.varying;
+      severalLengths |= nesting.depth > 1 && nesting.varying;
     }
   }
   EXPECT_TRUE(oneLength);
@@ -508,9 +508,9 @@ TEST(SolveProgress, FollowsTheSolveAndStopsIt)
 TEST(RepeatedPassesWork, FindAPeriodThatIsNoWholeNumberOfRounds)
 {
   const auto uneven = std::find_if(std::begin(repeatedCases), std::end(repeatedCases),
-                                   [](const RepeatedCase& c) { return std::string(c.Name) == "uneven"; });
+                                   [](const RepeatedCase& c) { return std::string(c.name) == "uneven"; });
   ASSERT_NE(uneven, std::end(repeatedCases));
-  EXPECT_LT(gapsOf(uneven->Problem, 17546).oneByOne, 1000);
+  EXPECT_LT(gapsOf(uneven->problem, 17546).oneByOne, 1000);
 }
 
 // A problem whose amounts shifted change round by round, so that for long
@@ -539,8 +539,8 @@ std::vector<bool> newOccupied(const Replay& seen)
 {
   std::map<std::vector<bool>, size_t> lastAt;
   std::vector<bool> fresh;
-  for (size_t k = 0; k < seen.Occupied.size(); ++k) {
-    const auto [at, inserted] = lastAt.try_emplace(seen.Occupied[k], k);
+  for (size_t k = 0; k < seen.occupied.size(); ++k) {
+    const auto [at, inserted] = lastAt.try_emplace(seen.occupied[k], k);
     fresh.push_back(inserted || k - at->second > TRepeatedPasses::HistorySize);
     at->second = k;
   }
@@ -569,7 +569,7 @@ TEST(RepeatedPassesWork, TryAgainSoonAfterNewOccupiedCells)
 
 std::string caseName(const testing::TestParamInfo<RepeatedCase>& info)
 {
-  return info.param.Name;
+  return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Adversarial, RepeatedPasses, testing::ValuesIn(repeatedCases), caseName);

@@ -63,7 +63,7 @@ int64_t passesOneByOne(TModel& model, const TRule& rule)
 
 // The passes of the rule with the runs that the record finds applied at once.
 struct TForwarded {
-  int64_t Passes = 0;
+  int64_t passes = 0;
   std::vector<TRepeatedRun> runs;
 };
 
@@ -81,7 +81,7 @@ TForwarded passesFastForwarded(TModel& model, const TRule& rule)
     const std::optional<TLoop> next = rule(model);
     const int32_t theta = next ? apply(model, *next) : 0;
     if (theta == 0) {
-      forwarded.Passes = pass;
+      forwarded.passes = pass;
       return forwarded;
     }
     repeats.afterMove(*next, theta);
@@ -172,7 +172,7 @@ TEST(RepeatedRule, RunsOfRunsStopWhereTheirInnerRunsFirstChange)
       TModel forwarded = literal;
       const int64_t passes = passesOneByOne(literal, roundsOfRuns);
       const TForwarded fast = passesFastForwarded(forwarded, roundsOfRuns);
-      ASSERT_EQ(fast.Passes, passes);
+      ASSERT_EQ(fast.passes, passes);
       for (int i = 1; i <= MaxSize; ++i)
         for (int j = 1; j <= MaxSize; ++j)
           ASSERT_EQ(forwarded.Cells[i][j].Amount, literal.Cells[i][j].Amount) << i << "," << j;
