@@ -78,8 +78,9 @@ TPlanForest analysePlan(const TModel& model, const TPlanIndex& plan)
       rowsSeen |= rows;
     }
   }
-  // The cells outside the trees, and their offTree: tree cells have the value
-  // 0, so the sum can run over every occupied cell.
+  // The cells outside the trees, and the sum of their absolute reduced costs
+  // per row: tree cells have the reduced cost 0, so the sum can run over every
+  // occupied cell.
   forEachIndex(forest.cycleRows, [&](int r) {
     forEachIndex(plan.occupiedInRow[r], [&](int c) {
       const bool offTree = forest.parent[colNode(c)] != rowNode(r) && forest.parent[rowNode(r)] != colNode(c);

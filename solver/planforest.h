@@ -49,7 +49,8 @@ struct TPlanForest {
   {
     return model.Cells[i][j].Cost - potential[rowNode(i)] - potential[colNode(j)];
   }
-  // The sum of OffTreeSpread over the given rows.
+  // The sum of offTreeSum over the given rows: how much the cells outside the
+  // trees in them can lower a loop's value below its reduced cost.
   int64_t offTreeSumOf(TIndexSet rows) const
   {
     int64_t sum = 0;

@@ -112,10 +112,10 @@ bool sameRows(const TIndexSet* a, const TIndexSet* b, int rowCount)
 
 }  // namespace
 
-TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : RowCount(model.RowCount)
+TOccupiedHash::TOccupiedHash(const TModel& model, const TPlanIndex& plan) : rowCount(model.RowCount)
 {
-  for (int i = 1; i <= RowCount; ++i)
-    hash += plan.occupiedInRow[i] * Powers[RowCount - i];
+  for (int i = 1; i <= rowCount; ++i)
+    hash += plan.occupiedInRow[i] * Powers[rowCount - i];
 }
 
 uint64_t TOccupiedHash::mixed() const
@@ -140,12 +140,12 @@ bool TOccupiedHash::repeats()
 void TOccupiedHash::moved(const TCellChange& change)
 {
   for (int e = 0; e < change.enteredCount; ++e)
-    hash += uint64_t{indexBit(change.entered[e].col)} * Powers[RowCount - change.entered[e].row];
+    hash += uint64_t{indexBit(change.entered[e].col)} * Powers[rowCount - change.entered[e].row];
   for (int e = 0; e < change.emptiedCount; ++e)
-    hash -= uint64_t{indexBit(change.emptied[e].col)} * Powers[RowCount - change.emptied[e].row];
+    hash -= uint64_t{indexBit(change.emptied[e].col)} * Powers[rowCount - change.emptied[e].row];
 }
 
-TRepeatedPasses::TRepeatedPasses(const TModel& model) : RowCount(model.RowCount) {}
+TRepeatedPasses::TRepeatedPasses(const TModel& model) : rowCount(model.RowCount) {}
 
 TRepeatedPasses::~TRepeatedPasses()
 {
@@ -291,7 +291,7 @@ TRepeatedRun TRepeatedPasses::skipPeriods(TModel& model, const TPlanIndex& plan,
     if (at(k).entryStep.runBlock)
       block->innerBlocks.push_back(runBlocks[slot(k)]);
   }
-  for (int i = 1; i <= RowCount; ++i)
+  for (int i = 1; i <= rowCount; ++i)
     forEachIndex(drift.touched[i], [&](int j) { block->drifts.push_back({i, j, drift.shift[i][j]}); });
   TEntry& step = record(plan, bucket, pass, entry - shortest);
   step.entryStep.runBlock = block.get();
@@ -336,7 +336,7 @@ int64_t TRepeatedPasses::sameBefore(const TPlanIndex& plan, int bucket, int64_t 
 
 bool TRepeatedPasses::sameOccupied(const TPlanIndex& plan, int64_t entry) const
 {
-  return sameRows(at(entry).occupied, plan.occupiedInRow, RowCount);
+  return sameRows(at(entry).occupied, plan.occupiedInRow, rowCount);
 }
 
 // Adds the steps of entries from .. to - 1 to every cell's drift.
@@ -569,7 +569,7 @@ int64_t TRepeatedPasses::exactPeriods(const TModel& model, int64_t entry, int pe
 
 void TRepeatedPasses::applyPeriods(TModel& model, int64_t periods, const TDrift& drift) const
 {
-  for (int i = 1; i <= RowCount; ++i)
+  for (int i = 1; i <= rowCount; ++i)
     forEachIndex(drift.touched[i], [&](int j) {
       model.Cells[i][j].Amount = static_cast<int32_t>(model.Cells[i][j].Amount + periods * drift.shift[i][j]);
     });
@@ -643,7 +643,7 @@ const TLoop* TKnownMoves::find(const TPlanIndex& plan, int bucket) const
     return nullptr;
   const TEntry* first = &table[bucket * BucketWays];
   for (const TEntry* entry = first; entry < first + filled[bucket]; ++entry)
-    if (sameRows(entry->occupied, plan.occupiedInRow, RowCount))
+    if (sameRows(entry->occupied, plan.occupiedInRow, rowCount))
       return &entry->move;
   return nullptr;
 }

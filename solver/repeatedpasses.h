@@ -40,7 +40,7 @@ private:
   uint64_t mixed() const;
 
   static constexpr int RecentSize = 64;
-  int RowCount;
+  int rowCount;
   uint64_t hash = 0;
   uint64_t recent[RecentSize]{};  // mixed hashes, each in one slot by its value
 };
@@ -159,7 +159,7 @@ private:
   // or 0.
   TEntry& record(const TPlanIndex& plan, int bucket, int64_t pass, int64_t sameBefore);
 
-  int RowCount;
+  int rowCount;
   // The record numbers its entries from 1; entry k is in history[k % HistorySize].
   int64_t firstEntry = 0;  // the first entry the history holds; 0 while it holds none
   int64_t lastEntry = 0;   // the last one
@@ -191,7 +191,7 @@ private:
 // without a scan. Keeps the most recent moves of each hash bucket.
 class TKnownMoves {
 public:
-  explicit TKnownMoves(const TModel& model) : RowCount(model.RowCount) {}
+  explicit TKnownMoves(const TModel& model) : rowCount(model.RowCount) {}
   ~TKnownMoves();
 
   // The move chosen on a plan with the occupied cells of plan, or nullptr;
@@ -205,7 +205,7 @@ private:
     TLoop move;
   };
 
-  int RowCount;
+  int rowCount;
   // Bucket b in table[b * BucketWays ..], its first filled[b] entries in use,
   // newest first; made only once a move is remembered.
   std::unique_ptr<TEntry[]> table;

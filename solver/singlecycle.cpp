@@ -42,10 +42,10 @@ void TSingleCycle::startAt(int node, TPathsTo& paths) const
 {
   int below = 0;
   for (int at = node, length = 0; at != 0; below = at, at = forest.parent[at], ++length) {
-    paths.Known |= uint32_t{1} << at;
-    paths.Nodes[at] = paths.Known;
-    paths.Length[at] = length;
-    paths.Next[at] = below;
+    paths.known |= uint32_t{1} << at;
+    paths.nodes[at] = paths.known;
+    paths.length[at] = length;
+    paths.next[at] = below;
   }
 }
 
@@ -55,17 +55,17 @@ void TSingleCycle::measure(int node, TPathsTo& paths) const
 {
   int climbed[MaxNodes];
   int count = 0;
-  for (int at = node; (paths.Known >> at & 1) == 0; at = forest.parent[at]) {
+  for (int at = node; (paths.known >> at & 1) == 0; at = forest.parent[at]) {
     assert(at != 0);  // node lies in e's tree, whose root's path is known
     climbed[count++] = at;
   }
   while (count > 0) {
     const int at = climbed[--count];
     const int up = forest.parent[at];
-    paths.Known |= uint32_t{1} << at;
-    paths.Nodes[at] = paths.Nodes[up] | uint32_t{1} << at;
-    paths.Length[at] = paths.Length[up] + 1;
-    paths.Next[at] = up;
+    paths.known |= uint32_t{1} << at;
+    paths.nodes[at] = paths.nodes[up] | uint32_t{1} << at;
+    paths.length[at] = paths.length[up] + 1;
+    paths.next[at] = up;
   }
 }
 
@@ -73,13 +73,13 @@ void TSingleCycle::measure(int node, TPathsTo& paths) const
 // path from the other end to column j is a loop of (i, j).
 bool TSingleCycle::loopBy(const TPathsTo& first, const TPathsTo& second, int rowAt, int colAt) const
 {
-  return first.Length[rowAt] + 1 + second.Length[colAt] <= MostEdges &&
-         (first.Nodes[rowAt] & uint32_t{1} << colAt) == 0 && !shareCell(first.Nodes[rowAt], second.Nodes[colAt]);
+  return first.length[rowAt] + 1 + second.length[colAt] <= MostEdges &&
+         (first.nodes[rowAt] & uint32_t{1} << colAt) == 0 && !shareCell(first.nodes[rowAt], second.nodes[colAt]);
 }
 
 void TSingleCycle::know(TPathsTo& paths, int node) const
 {
-  if ((paths.Known >> node & 1) == 0)
+  if ((paths.known >> node & 1) == 0)
     measure(node, paths);
 }
 
@@ -106,8 +106,8 @@ TSingleCycle::TBest TSingleCycle::lowestLoop(int i, int j, int64_t value, int64_
   if (!lower && !upper)
     return {value, TreePath};  // the cell has a loop, and no other
   // The tree path from row i to column j turns where their paths to R meet.
-  const int shared = std::popcount(toRow.Nodes[rowAt] & toRow.Nodes[colAt]);
-  const bool treePath = toRow.Length[rowAt] + toRow.Length[colAt] - 2 * (shared - 1) <= MostEdges;
+  const int shared = std::popcount(toRow.nodes[rowAt] & toRow.nodes[colAt]);
+  const bool treePath = toRow.length[rowAt] + toRow.length[colAt] - 2 * (shared - 1) <= MostEdges;
   if (delta == 0)
     return {value, lower + upper + treePath > 1 ? NoWay : lower ? lowerWay : upperWay};
   if (treePath)
@@ -120,15 +120,15 @@ int TSingleCycle::trail(int i, int j, TWay way, int (&nodes)[MaxNodes]) const
   const TPathsTo& first = way == RowFirst ? toRow : toCol;
   const TPathsTo& second = way == RowFirst ? toCol : toRow;
   int count = 0;
-  for (int at = rowNode(i); at != (way == RowFirst ? rowNode(row) : colNode(col)); at = first.Next[at])
+  for (int at = rowNode(i); at != (way == RowFirst ? rowNode(row) : colNode(col)); at = first.next[at])
     nodes[count++] = at;
   nodes[count++] = way == RowFirst ? rowNode(row) : colNode(col);
   // The second path is walked from column j back to the other end of e.
-  const int last = count + second.Length[colNode(j)];
+  const int last = count + second.length[colNode(j)];
   int at = colNode(j);
   for (int t = last; t > count; --t) {
     nodes[t] = at;
-    at = second.Next[at];
+    at = second.next[at];
   }
   nodes[count] = at;
   return last + 1;

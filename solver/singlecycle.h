@@ -56,10 +56,10 @@ private:
   // the end runs through the node's parent, so a path is known from the
   // parent's path; those of the end and its ancestors go down to the end.
   struct TPathsTo {
-    uint32_t Known = 0;        // a bit per node whose path is known
-    int Length[MaxNodes];      // in edges
-    uint32_t Nodes[MaxNodes];  // a bit per node on the path, both ends included
-    int Next[MaxNodes];        // the next node on the path
+    uint32_t known = 0;        // a bit per node whose path is known
+    int length[MaxNodes];      // in edges
+    uint32_t nodes[MaxNodes];  // a bit per node on the path, both ends included
+    int next[MaxNodes];        // the next node on the path
   };
   void startAt(int node, TPathsTo& paths) const;
   void measure(int node, TPathsTo& paths) const;
