@@ -45,6 +45,17 @@ struct TCellChange {
 // the amount, which takes amounts no valid problem has. Keeps plan up to date
 // and tells in change which cells became occupied or empty.
 // Inline: it is a few lines of the fast rule's every pass.
+// Theta of the loop on the amounts that amountOf(corner) gives: the least
+// amount of its minus corners, and no more than each plus corner after the
+// entering cell can still take within 32 bits.
+template <typename TAmountOf> int64_t loopTheta(const TLoop& loop, const TAmountOf& amountOf)
+{
+  int64_t theta = amountOf(loop.corners[1]);
+  for (int t = 2; t < loop.cornerCount; t += 2)
+    theta = std::min({theta, MostAmount - amountOf(loop.corners[t]), int64_t{amountOf(loop.corners[t + 1])}});
+  return theta;
+}
+
 inline int32_t applyLoop(TModel& model, TPlanIndex& plan, const TLoop& loop, TCellChange& change)
 {
   // Corners t and t + 1 for even t: a plus corner and the minus corner after it.
@@ -53,9 +64,8 @@ inline int32_t applyLoop(TModel& model, TPlanIndex& plan, const TLoop& loop, TCe
   TCell* cells[MaxLoopCorners]{};
   for (int t = 0; t < count; ++t)
     cells[t] = &model.Cells[corners[t].row][corners[t].col];
-  int64_t theta = cells[1]->Amount;
-  for (int t = 2; t < count; t += 2)
-    theta = std::min({theta, MostAmount - cells[t]->Amount, int64_t{cells[t + 1]->Amount}});
+  const int64_t theta =
+      loopTheta(loop, [&](TCorner corner) { return int64_t{model.Cells[corner.row][corner.col].Amount}; });
   if (theta <= 0)
     return 0;
   const auto shifted = static_cast<int32_t>(theta);

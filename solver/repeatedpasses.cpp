@@ -372,18 +372,6 @@ template <typename TStepOf> const TStepOf& firstPassOf(const TStepOf& step)
   return *first;
 }
 
-// The amount a pass's move would shift on the amounts that amount(cell)
-// gives: the least of its minus corners and of its plus corners' room.
-template <typename TStepOf, typename TAmount> int64_t thetaOn(const TStepOf& pass, const TAmount& amount)
-{
-  int64_t theta = MostAmount;
-  for (int t = 1; t < pass.loop.cornerCount; ++t) {
-    const int64_t a = amount(pass.loop.corners[t]);
-    theta = std::min(theta, t % 2 == 1 ? a : MostAmount - a);
-  }
-  return theta;
-}
-
 }  // namespace
 
 // Whether the first steps of the period from entry from to entry to, taken
@@ -396,7 +384,8 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
   // The first step, the most that fail, on the plan as it is.
   const TStep& first = firstPassOf(at(from).entryStep);
   ++walked;
-  if (thetaOn(first, [&](TCorner cell) { return int64_t{model.Cells[cell.row][cell.col].Amount}; }) != first.theta)
+  if (loopTheta(first.loop, [&](TCorner cell) { return int64_t{model.Cells[cell.row][cell.col].Amount}; }) !=
+      first.theta)
     return false;
   TIndexSet read[MaxSize + 1]{};
   int64_t amounts[MaxSize + 1][MaxSize + 1];
@@ -411,7 +400,7 @@ bool TRepeatedPasses::startsAlike(const TModel& model, int64_t from, int64_t to,
     const TStep& step = at(k).entryStep;
     ++walked;
     const TStep& pass = firstPassOf(step);
-    if (thetaOn(pass, amount) != pass.theta)
+    if (loopTheta(pass.loop, amount) != pass.theta)
       return false;
     if (!step.runBlock)
       for (int t = 0; t < step.loop.cornerCount; ++t)
