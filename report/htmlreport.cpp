@@ -264,7 +264,7 @@ void THtmlReport::writePendingScan()
   out << "<section class=\"block pass\" id=\"" << passId(scan.pass) << "\">\n<h3>Prolaz " << scan.pass
       << ": nema poteza</h3>\n"
       << planTable(plan, {.scan = &scan,
-                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .potentials = shownPotentials(textbook),
                           .label = "Plan prolaza " + intToStr(scan.pass)})
       << "<p>Nijedno prazno polje nema negativnu vrijednost, pa nijedan ispitani potez ne snižava vrijednost "
          "funkcije cilja ("
@@ -280,7 +280,7 @@ void THtmlReport::writeMovePass(const TMove& move, const TPassScan* scan)
       << moveKindText(move) << "</h3>\n"
       << planTable(plan, {.scan = scan,
                           .move = &move,
-                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .potentials = shownPotentials(textbook),
                           .label = "Plan prolaza " + intToStr(move.pass)});
   if (move.kind == mkRectangle)
     out << "<p>Polje " << cornerText(move.corners[0])
@@ -303,7 +303,7 @@ void THtmlReport::writeExactPass(const TMove& move)
       << exactReasonHtml()
       << planTable(plan, {.move = &shown,
                           .frameEntering = entering,
-                          .potentials = textbook.potentials.defined ? &textbook.potentials : nullptr,
+                          .potentials = shownPotentials(textbook),
                           .label = "Plan prolaza " + intToStr(move.pass)})
       << moveFacts(plan, textbook, nullptr, shown, entering) << textbookHtml(textbook, nullptr, true) << "</section>\n";
   apply(move, 1);
@@ -332,8 +332,7 @@ void THtmlReport::finish(const TModel& final, int64_t iterations)
     out << "</details>\n" << foldNote(firstFolded, iterations);
   const TTextbookPlan proof = proofPlan(final);
   out << "<section class=\"block\" id=\"rjesenje\">\n<h2>Optimalno rješenje</h2>\n"
-      << planTable(final,
-                   {.potentials = proof.potentials.defined ? &proof.potentials : nullptr, .label = "Optimalni plan"})
+      << planTable(final, {.potentials = shownPotentials(proof), .label = "Optimalni plan"})
       << "<p class=\"result\">Broj iteracija : " << iterations
       << "</p>\n<p class=\"result\">Vrijednost funkcije cilja je: " << numberText(PlanCost(final))
       << "</p>\n</section>\n"

@@ -44,7 +44,7 @@ std::string amounts(const TModel& model)
   return matrixOf(model, [](const TCell& cell) { return cell.Amount; });
 }
 
-std::string listOf(const int32_t* values, int count)
+template <typename TNumber> std::string listOf(const TNumber* values, int count)
 {
   std::string text = "[";
   for (int k = 1; k <= count; ++k) {
@@ -73,12 +73,6 @@ std::string potentialFields(const TModel& final)
   const TPotentials p = optimalPotentials(table);
   if (!p.defined)
     return {};
-  std::string u = "[";
-  for (int i = 1; i <= p.rows; ++i)
-    u += (i > 1 ? "," : "") + intToStr(p.u[i]);
-  std::string v = "[";
-  for (int j = 1; j <= p.cols; ++j)
-    v += (j > 1 ? "," : "") + intToStr(p.v[j]);
   std::vector<TTableCell> epsilon;
   std::vector<TTableCell> alternatives;
   for (int i = 1; i <= p.rows; ++i)
@@ -88,8 +82,8 @@ std::string potentialFields(const TModel& final)
       else if (!p.inTree[i][j] && table.amount[i][j] == 0 && p.reduced[i][j] == 0)
         alternatives.push_back({i, j});
     }
-  return ",\"potentials\":{\"u\":" + u + "],\"v\":" + v + "],\"epsilon\":" + cellList(epsilon) +
-         "},\"alternative_optima\":" + cellList(alternatives);
+  return ",\"potentials\":{\"u\":" + listOf(p.u, p.rows) + ",\"v\":" + listOf(p.v, p.cols) +
+         ",\"epsilon\":" + cellList(epsilon) + "},\"alternative_optima\":" + cellList(alternatives);
 }
 
 }  // namespace
@@ -129,14 +123,14 @@ std::string jsonSolutionLine(const TJsonSolution& solution)
   const TModel& final = solution.optimal;
   const int64_t cost = PlanCost(final);
   const int64_t initialCost = PlanCost(initial);
+  const bool balanced = totalCapacity(initial) == totalDemand(initial);
   std::string text = "{\"rows\":" + intToStr(final.RowCount) + ",\"columns\":" + intToStr(final.ColCount) +
                      ",\"initial\":" + amounts(initial) + ",\"plan\":" + amounts(final) +
                      ",\"iterations\":" + intToStr(solution.iterations) + ",\"cost\":" + intToStr(cost);
   text += ",\"costs\":" + matrixOf(initial, [](const TCell& cell) { return cell.Cost; }) +
           ",\"capacities\":" + listOf(initial.Capacity, initial.RowCount) +
           ",\"demands\":" + listOf(initial.Demand, initial.ColCount) + ",\"initialCost\":" + intToStr(initialCost) +
-          ",\"balanced\":" + (totalCapacity(initial) == totalDemand(initial) ? "true" : "false") +
-          ",\"exactPasses\":" + intToStr(solution.exactPasses);
+          ",\"balanced\":" + (balanced ? "true" : "false") + ",\"exactPasses\":" + intToStr(solution.exactPasses);
   // The 64-bit numbers, in the order of their fields above.
   const std::pair<const char*, int64_t> wide[] = {{"iterationsText", solution.iterations},
                                                   {"costText", cost},
@@ -145,7 +139,7 @@ std::string jsonSolutionLine(const TJsonSolution& solution)
   for (const auto& [name, value] : wide)
     if (value > ExactJsonInteger || value < -ExactJsonInteger)
       text += ",\"" + std::string(name) + "\":\"" + intToStr(value) + '"';
-  if (totalCapacity(initial) == totalDemand(initial))
+  if (balanced)
     text += potentialFields(final);
   if (solution.file)
     text += ",\"file\":" + jsonString(*solution.file);

@@ -27,6 +27,11 @@ struct TTextbookPlan {
   TTransportTable table;
   TPotentials potentials;
 };
+// The potentials to show in the plan's table; none where they are not defined.
+inline const TPotentials* shownPotentials(const TTextbookPlan& plan)
+{
+  return plan.potentials.defined ? &plan.potentials : nullptr;
+}
 TTextbookPlan textbookPlan(const TModel& plan);
 
 // How the pass chose its move: the most negative value and the cells that
