@@ -121,8 +121,9 @@ private:
   // The name SaveDialog2 proposes: the problem file's with ".html", in the
   // folder of the file last opened or saved, or "izvjestaj.html".
   QString proposedReportFile() const;
-  // The report of the solved problem, written on a thread of its own as the
-  // solve of Button3 runs; nothing when the user stopped it.
+  // The report of the problem solved last: solved again from its initial
+  // plan, on a thread of its own, with the report as the observer; nothing
+  // when the user stopped it.
   std::optional<std::string> writeReportShowingProgress();
 
   // Runs a handler; a refused number or a failed file operation stops it and
