@@ -24,22 +24,6 @@ std::string emText(int hundredths)
   return text;
 }
 
-int64_t rowSum(const TModel& model, int i)
-{
-  int64_t sum = 0;
-  for (int j = 1; j <= model.ColCount; ++j)
-    sum += model.Cells[i][j].Amount;
-  return sum;
-}
-
-int64_t colSum(const TModel& model, int j)
-{
-  int64_t sum = 0;
-  for (int i = 1; i <= model.RowCount; ++i)
-    sum += model.Cells[i][j].Amount;
-  return sum;
-}
-
 // The layout of a table: row 0 and column 0 hold the headers, rows 1..RowCount
 // and columns 1..ColCount the cells, then an optional slack row or column,
 // then the demands (last row) and the capacities (last column).
@@ -132,9 +116,9 @@ private:
     if (r == grid.demandRow() || c == grid.capacityCol())
       return totalCell(r, c);
     if (r == grid.slackRow())
-      return slackCell(r, c, {0, c}, model.Demand[c] - colSum(model, c));
+      return slackCell(r, c, {0, c}, cornerAmount(model, {0, c}));
     if (c == grid.slackCol())
-      return slackCell(r, c, {r, 0}, model.Capacity[r] - rowSum(model, r));
+      return slackCell(r, c, {r, 0}, cornerAmount(model, {r, 0}));
     return planCell(r, c);
   }
 
