@@ -97,6 +97,15 @@ TMove loopMove(int64_t pass, std::vector<TCorner> corners, int32_t theta, int64_
   return move;
 }
 
+// An exact move: a negative cycle of any length, corners in loop order.
+TMove exactMove(int64_t pass, std::vector<TCorner> corners, int64_t value, int32_t theta, int64_t costAfter)
+{
+  TMove move = loopMove(pass, corners, theta, costAfter);
+  move.kind = mkExact;
+  move.value = value;
+  return move;
+}
+
 void expectPlanShown(const std::string& block, const std::vector<std::vector<int32_t>>& amounts)
 {
   for (size_t i = 0; i < amounts.size(); ++i)
@@ -295,15 +304,7 @@ TEST(HtmlReport, ExactPassEntersAtAnEmptyCorner)
 {
   TModel model = problem({{7, 5, 3}, {5, 9, 9}}, {10, 15}, {22, 10, 15});
   setPlan(model, {{7, 3, 0}, {15, 0, 0}});
-  TMove move;
-  move.pass = 3;
-  move.kind = mkExact;
-  move.cornerCount = 4;
-  const TCorner corners[] = {{1, 2}, {0, 2}, {0, 1}, {1, 1}};
-  std::copy(std::begin(corners), std::end(corners), move.corners);
-  move.value = -2;
-  move.theta = 7;
-  move.costAfter = 125;
+  const TMove move = exactMove(3, {{1, 2}, {0, 2}, {0, 1}, {1, 1}}, -2, 7, 125);
   std::ostringstream out;
   THtmlReport report(out, model);
   report.moveApplied(move);
@@ -325,15 +326,7 @@ TEST(HtmlReport, ExactCycleOfOccupiedCellsHasNoEnteringCell)
 {
   TModel model = problem({{1, 2}, {3, 1}}, {4, 4}, {4, 4});
   setPlan(model, {{2, 2}, {2, 2}});
-  TMove move;
-  move.pass = 2;
-  move.kind = mkExact;
-  move.cornerCount = 4;
-  const TCorner corners[] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
-  std::copy(std::begin(corners), std::end(corners), move.corners);
-  move.value = -3;
-  move.theta = 2;
-  move.costAfter = 8;
+  const TMove move = exactMove(2, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, -3, 2, 8);
   std::ostringstream out;
   THtmlReport report(out, model);
   report.moveApplied(move);
