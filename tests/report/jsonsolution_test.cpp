@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "report/jsonsolution.h"
-#include "solver/northwest.h"
 #include "solver/optimise.h"
+#include "solver/problem.h"
 
 namespace {
 
@@ -188,16 +188,7 @@ struct TBalancedCase {
 TModel solved(const TBalancedCase& c, TModel& initial, int64_t& iterations)
 {
   initial = TModel();
-  initial.RowCount = int32_t(c.capacities.size());
-  initial.ColCount = int32_t(c.demands.size());
-  for (int i = 1; i <= initial.RowCount; ++i) {
-    initial.Capacity[i] = c.capacities[i - 1];
-    for (int j = 1; j <= initial.ColCount; ++j)
-      initial.Cells[i][j].Cost = c.costs[i - 1][j - 1];
-  }
-  for (int j = 1; j <= initial.ColCount; ++j)
-    initial.Demand[j] = c.demands[j - 1];
-  NorthwestCornerPlan(initial);
+  setUpProblem(initial, {c.costs, c.capacities, c.demands});
   TModel final = initial;
   iterations = OptimisePlan(final);
   return final;
